@@ -1,0 +1,178 @@
+#include "app/QtPlatform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QWidget* OwnerWidget(Platform::Owner owner) {
+    if (owner) return static_cast<QWidget*>(owner);
+    return QApplication::activeWindow();
+}
+
+// A message box that opens its help topic on F1.
+class HelpfulMessageBox : public QMessageBox {
+public:
+    HelpfulMessageBox(QWidget* parent, int context, QtPlatform& platform)
+        : QMessageBox(parent), mContext(context), mPlatform(platform) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (mContext != 0 && event->key() == Qt::Key_F1) {
+            mPlatform.ShowHelp(mContext);
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    int mContext;
+    QtPlatform& mPlatform;
+};
+
+// "Description|pattern|..." as Qt name filters "Description (pattern)".
+QStringList NameFilters(const std::string& filter) {
+    const QStringList parts = Q(filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    return filters;
+}
+
+}  // namespace
+
+Platform::Answer QtPlatform::MsgBox(const std::string& text, Platform::Buttons buttons,
+                                    Platform::Icon icon, int defaultButton, int helpContext) {
+    using Platform::Answer;
+    HelpfulMessageBox box(OwnerWidget(nullptr), helpContext, *this);
+    box.setWindowTitle(Platform::AppTitle);
+    box.setText(Q(text));
+    switch (icon) {
+        case Platform::Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Platform::Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Platform::Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Platform::Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Platform::Icon::None: break;
+    }
+    std::vector<std::pair<QMessageBox::StandardButton, Answer>> order;
+    switch (buttons) {
+        case Platform::Buttons::OK: order = {{QMessageBox::Ok, Answer::OK}}; break;
+        case Platform::Buttons::OKCancel:
+            order = {{QMessageBox::Ok, Answer::OK}, {QMessageBox::Cancel, Answer::Cancel}};
+            break;
+        case Platform::Buttons::YesNo:
+            order = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+            break;
+        case Platform::Buttons::YesNoCancel:
+            order = {{QMessageBox::Yes, Answer::Yes},
+                     {QMessageBox::No, Answer::No},
+                     {QMessageBox::Cancel, Answer::Cancel}};
+            break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const auto& [button, answer] : order) set |= button;
+    box.setStandardButtons(set);
+    const int index = (defaultButton >= 1 && defaultButton <= static_cast<int>(order.size()))
+                          ? defaultButton - 1
+                          : 0;
+    box.setDefaultButton(order[static_cast<std::size_t>(index)].first);
+    // Escape gives the box's cancelling answer, or the only button's.
+    if (buttons == Platform::Buttons::YesNo) box.setEscapeButton(QMessageBox::No);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto& [button, answer] : order)
+        if (button == pressed) return answer;
+    return Platform::ButtonAnswer(buttons, buttons == Platform::Buttons::OK ? 1
+                                           : buttons == Platform::Buttons::YesNoCancel ? 3
+                                                                                        : 2);
+}
+
+void QtPlatform::Beep() { QApplication::beep(); }
+
+std::string QtPlatform::FileDialog(Platform::FileDialogRequest& request) {
+    QFileDialog dialog(OwnerWidget(request.owner));
+    dialog.setWindowTitle(request.title.empty()
+                              ? (request.save ? QStringLiteral("Enregistrer sous")
+                                              : QStringLiteral("Ouvrir"))
+                              : Q(request.title));
+    const QStringList filters = NameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex]);
+    if (request.save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles
+                                            : QFileDialog::ExistingFile);
+    }
+    if (!request.initialFolder.empty() && QDir(Q(request.initialFolder)).exists())
+        dialog.setDirectory(Q(request.initialFolder));
+    if (!request.initialFile.empty()) dialog.selectFile(Q(request.initialFile));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return {};
+    request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    if (request.filterIndex < 0) request.filterIndex = 0;
+    if (!request.multiple) return chosen.front().toStdString();
+    // Several files: the folder, then each name, separated by NUL characters.
+    std::string result = QFileInfo(chosen.front()).absolutePath().toStdString();
+    for (const QString& file : chosen) {
+        result += '\0';
+        result += QFileInfo(file).fileName().toStdString();
+    }
+    return result;
+}
+
+namespace {
+
+QColor FromColorNumber(long c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+long ToColorNumber(const QColor& c) {
+    return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) |
+           (static_cast<long>(c.blue()) << 16);
+}
+
+}  // namespace
+
+long QtPlatform::PickColor(long initialColor, Platform::Owner owner,
+                           std::array<long, 16>& customColors) {
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(i, FromColorNumber(customColors[static_cast<std::size_t>(i)]));
+    QColorDialog dialog(FromColorNumber(initialColor), OwnerWidget(owner));
+    if (dialog.exec() != QDialog::Accepted) return -1;
+    for (int i = 0; i < 16; ++i)
+        customColors[static_cast<std::size_t>(i)] = ToColorNumber(QColorDialog::customColor(i));
+    return ToColorNumber(dialog.selectedColor());
+}
+
+void QtPlatform::ShowHelp(int context) {
+    if (mHelp) mHelp(context);
+}
+
+void QtPlatform::YieldToUi() {
+    // Called once per fill step; passing events every few milliseconds keeps the progress window
+    // live while costing the engine almost nothing.
+    static QElapsedTimer clock;
+    if (clock.isValid() && clock.elapsed() < 8) return;
+    clock.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtPlatform::SetBusyCursor(bool busy) {
+    if (busy) {
+        if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}

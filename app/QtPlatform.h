@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+#include "services/Platform.h"
+
+// The platform layer of the program: Qt message boxes, dialogs, beep and event processing.
+class QtPlatform final : public Platform::IPlatform {
+public:
+    Platform::Answer MsgBox(const std::string& text, Platform::Buttons buttons,
+                            Platform::Icon icon, int defaultButton, int helpContext) override;
+    void Beep() override;
+    std::string FileDialog(Platform::FileDialogRequest& request) override;
+    long PickColor(long initialColor, Platform::Owner owner,
+                   std::array<long, 16>& customColors) override;
+    void ShowHelp(int context) override;
+    void YieldToUi() override;
+    void SetBusyCursor(bool busy) override;
+
+    // The help window registers itself here; context 0 is the table of contents.
+    void SetHelpHandler(std::function<void(int)> handler) { mHelp = std::move(handler); }
+
+private:
+    std::function<void(int)> mHelp;
+};

@@ -1,0 +1,30 @@
+#include "model/clsCell.h"
+
+void clsCell::SetValue(int value) {
+    const std::uint8_t stored = (value >= 0 && value <= 9) ? static_cast<std::uint8_t>(value) : 0;
+    if (stored != mValue) mModified = true;
+    mValue = stored;
+    if (mChange) mChange(mValue);
+}
+
+void clsCell::SetAvail(int d, bool on) {
+    if (InRange(d)) mAvail[d] = on;
+}
+
+void clsCell::SetInhib(int d, bool on) {
+    if (!InRange(d)) return;
+    if (mInhib[d] != on) mModified = true;
+    mInhib[d] = on;
+}
+
+void clsCell::SetLocked(bool locked) {
+    if (mLocked != locked) mModified = true;
+    mLocked = locked;
+}
+
+int clsCell::MaskNumber() const {
+    int mask = 0;
+    for (int d = 1; d <= 9; ++d)
+        if (mInhib[d]) mask |= 1 << d;
+    return mask;
+}

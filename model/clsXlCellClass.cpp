@@ -1,0 +1,7 @@
+#include "model/clsXlCellClass.h"
+
+void clsXlCellClass::Copy(clsXlCellClass& destination) const {
+    mFont.Copy(destination.Font());
+    destination.SetLocked(mLocked);
+    destination.SetValue(mValue);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "model/FontClass.h"
+
+// One sheet cell: a text value and the bold and locked marks the engine reads and writes.
+class clsXlCellClass {
+public:
+    FontClass& Font() { return mFont; }
+    const FontClass& Font() const { return mFont; }
+    bool Locked() const { return mLocked; }
+    void SetLocked(bool locked) { mLocked = locked; }
+    const std::string& Value() const { return mValue; }
+    void SetValue(std::string value) { mValue = std::move(value); }
+    // Bold, then locked, then the text.
+    void Copy(clsXlCellClass& destination) const;
+
+private:
+    FontClass mFont;
+    bool mLocked = false;
+    std::string mValue;
+};

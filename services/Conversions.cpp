@@ -1,0 +1,108 @@
+#include "services/Conversions.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "services/ErrorHandling.h"
+
+namespace Conversions {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Length of the number that starts at text[pos] (sign, digits, fraction, exponent); 0 if none.
+std::size_t NumberLength(const std::string& text, std::size_t pos) {
+    std::size_t i = pos;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        std::size_t expDigits = 0;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, ++expDigits;
+        if (expDigits > 0) i = j;
+    }
+    return i - pos;
+}
+
+double Parse(const std::string& text, std::size_t pos, std::size_t len) {
+    return std::strtod(text.substr(pos, len).c_str(), nullptr);
+}
+
+bool TryNumber(const std::string& text, double& value) {
+    std::size_t begin = 0;
+    while (begin < text.size() && IsBlank(text[begin])) ++begin;
+    const std::size_t len = NumberLength(text, begin);
+    if (len == 0) return false;
+    std::size_t end = begin + len;
+    while (end < text.size() && IsBlank(text[end])) ++end;
+    if (end != text.size()) return false;
+    value = Parse(text, begin, len);
+    return std::isfinite(value);
+}
+
+double RoundedInRange(const std::string& text, double lo, double hi) {
+    const double rounded = RoundHalfEven(ToNumber(text));
+    if (rounded < lo || rounded > hi) ErrorHandling::Raise(ErrorHandling::errOverflow);
+    return rounded;
+}
+
+}  // namespace
+
+double RoundHalfEven(double value) { return std::nearbyint(value); }
+
+double ToNumber(const std::string& text) {
+    double value = 0;
+    if (!TryNumber(text, value)) ErrorHandling::Raise(ErrorHandling::errTypeMismatch);
+    return value;
+}
+
+std::int32_t ToInteger(const std::string& text) {
+    return static_cast<std::int32_t>(RoundedInRange(text, std::numeric_limits<std::int32_t>::min(),
+                                                    std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int16_t ToInteger16(const std::string& text) {
+    return static_cast<std::int16_t>(RoundedInRange(text, std::numeric_limits<std::int16_t>::min(),
+                                                    std::numeric_limits<std::int16_t>::max()));
+}
+
+std::uint8_t ToByte(const std::string& text) {
+    return static_cast<std::uint8_t>(RoundedInRange(text, 0, 255));
+}
+
+bool ToBoolean(const std::string& text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    std::string word;
+    for (std::size_t i = begin; i < end; ++i)
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    if (word == "true") return true;
+    if (word == "false") return false;
+    double value = 0;
+    if (!TryNumber(text, value)) ErrorHandling::Raise(ErrorHandling::errTypeMismatch);
+    return value != 0;
+}
+
+double LeadingNumber(const std::string& text) {
+    std::size_t begin = 0;
+    while (begin < text.size() && IsBlank(text[begin])) ++begin;
+    const std::size_t len = NumberLength(text, begin);
+    if (len == 0) return 0;
+    const double value = Parse(text, begin, len);
+    return std::isfinite(value) ? value : 0;
+}
+
+std::string BoolText(bool value) { return value ? "1" : "0"; }
+
+}  // namespace Conversions

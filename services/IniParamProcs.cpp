@@ -1,0 +1,351 @@
+#include "services/IniParamProcs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+namespace IniParamProcs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
+
+// Cuts UTF-8 text after `count` characters, never inside a character.
+std::string_view CutCharacters(std::string_view s, std::size_t count) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(s[i]);
+        if ((byte & 0xC0) != 0x80) {
+            if (chars == count) return s.substr(0, i);
+            ++chars;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string ReaderView(std::string_view text) {
+    return std::string(Trim(CutCharacters(Trim(text), MaxValueLength)));
+}
+
+IniDocument::Line IniDocument::ParseLine(std::string_view text) {
+    Line line{Kind::Other, std::string(text), {}, {}};
+    const std::string_view body = Trim(text);
+    if (!body.empty() && body.front() == '[') {
+        const auto close = body.find(']');
+        if (close != body.npos) {
+            line.kind = Kind::Header;
+            line.name = std::string(Trim(body.substr(1, close - 1)));
+        }
+        return line;
+    }
+    if (body.empty() || body.front() == ';') return line;
+    const auto eq = body.find('=');
+    if (eq == body.npos) return line;
+    const std::string_view key = Trim(body.substr(0, eq));
+    if (key.empty()) return line;
+    line.kind = Kind::Key;
+    line.name = std::string(key);
+    line.value = std::string(Trim(body.substr(eq + 1)));
+    return line;
+}
+
+IniDocument IniDocument::Parse(std::string_view text) {
+    IniDocument doc;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto end = text.find('\n', pos);
+        std::string_view raw = text.substr(pos, end == text.npos ? text.npos : end - pos);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        doc.lines_.push_back(ParseLine(raw));
+        if (end == text.npos) break;
+        pos = end + 1;
+    }
+    return doc;
+}
+
+IniDocument IniDocument::Load(const std::string& file) {
+    std::string text;
+    if (!ReadFileText(file, text)) return {};
+    return Parse(text);
+}
+
+long IniDocument::FindKey(std::string_view section, std::string_view key) const {
+    const std::string_view wanted = Trim(key);
+    bool inSection = Trim(section).empty();  // header-less lines belong to the empty section
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Header) {
+            inSection = SameName(line.name, Trim(section));
+        } else if (inSection && line.kind == Kind::Key && SameName(line.name, wanted)) {
+            return static_cast<long>(i);
+        }
+    }
+    return -1;
+}
+
+std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
+    const long i = FindKey(section, key);
+    if (i < 0) return std::nullopt;
+    return lines_[static_cast<std::size_t>(i)].value;
+}
+
+bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+    section = Trim(section);
+    key = Trim(key);
+    if (key.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
+    const long found = FindKey(section, key);
+    if (found >= 0) {
+        Line& line = lines_[static_cast<std::size_t>(found)];
+        line = ParseLine(line.name + "=" + std::string(value));
+        return true;
+    }
+    Line entry = ParseLine(std::string(key) + "=" + std::string(value));
+    // Append after the last line of the last region of this section.
+    long insertAt = -1;
+    bool inSection = section.empty();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Header) {
+            inSection = SameName(line.name, section);
+            if (inSection) insertAt = static_cast<long>(i) + 1;
+        } else if (inSection && line.kind == Kind::Key) {
+            insertAt = static_cast<long>(i) + 1;
+        }
+    }
+    if (insertAt < 0) {
+        lines_.push_back(ParseLine("[" + std::string(section) + "]"));
+        lines_.push_back(std::move(entry));
+    } else {
+        lines_.insert(lines_.begin() + insertAt, std::move(entry));
+    }
+    return true;
+}
+
+bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
+    const long found = FindKey(section, key);
+    if (found < 0) return false;
+    lines_.erase(lines_.begin() + found);
+    return true;
+}
+
+bool IniDocument::DeleteSection(std::string_view section) {
+    section = Trim(section);
+    std::vector<Line> kept;
+    bool inSection = section.empty();
+    bool beforeFirstHeader = true;
+    bool changed = false;
+    for (Line& line : lines_) {
+        if (line.kind == Kind::Header) {
+            inSection = SameName(line.name, section);
+            beforeFirstHeader = false;
+        }
+        // Comments and blank lines at the head of the file are not the empty section's.
+        const bool drop = inSection && !(beforeFirstHeader && line.kind == Kind::Other);
+        if (drop) {
+            changed = true;
+            continue;
+        }
+        kept.push_back(std::move(line));
+    }
+    lines_ = std::move(kept);
+    return changed;
+}
+
+std::string IniDocument::Serialize() const {
+    std::string out;
+    for (const Line& line : lines_) {
+        out += line.text;
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool ReadFileText(const std::string& file, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& file, const std::string& text) {
+    std::error_code ec;
+    fs::path target(file);
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (ec) return false;
+        target = resolved;
+    }
+    mode_t mode = 0666;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) return false;
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, mode) == 0;
+    std::size_t done = 0;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(pattern.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd >= 0) {
+        ::fsync(dirfd);
+        ::close(dirfd);
+    }
+    return true;
+}
+
+namespace {
+
+template <class Change>
+void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
+    std::string before;
+    const bool existed = ReadFileText(file, before);
+    if (!existed && !createIfMissing) return;
+    IniDocument doc = IniDocument::Parse(before);
+    if (!change(doc)) return;
+    const std::string after = doc.Serialize();
+    if (existed && after == before) return;
+    WriteFileAtomic(file, after);
+}
+
+}  // namespace
+
+std::string GetIniValue(const std::string& section, const std::string& key,
+                        const std::string& defaultValue, const std::string& file) {
+    const auto value = IniDocument::Load(file).Get(section, key);
+    return ReaderView(value ? *value : defaultValue);
+}
+
+void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
+                 const std::string& file) {
+    Rewrite(file, true, [&](IniDocument& doc) { return doc.Set(section, key, value); });
+}
+
+void DeleteIniKey(const std::string& section, const std::string& key, const std::string& file) {
+    Rewrite(file, false, [&](IniDocument& doc) { return doc.DeleteKey(section, key); });
+}
+
+void DeleteIniSection(const std::string& section, const std::string& file) {
+    Rewrite(file, false, [&](IniDocument& doc) { return doc.DeleteSection(section); });
+}
+
+namespace {
+
+const char* const SettingsName = "corvane.ini";
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path().string();
+}
+
+std::string XdgSettingsPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    fs::path base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home && *home ? home : ".") / ".config";
+    }
+    return (base / "corvane" / SettingsName).string();
+}
+
+}  // namespace
+
+std::string SettingsFilePath() {
+    if (const char* env = std::getenv("CORVANE_INI"); env && *env) return env;
+    const std::string folder = ExecutableFolder();
+    if (!folder.empty()) {
+        const std::string beside = (fs::path(folder) / SettingsName).string();
+        if (::access(beside.c_str(), F_OK) == 0 || ::access(folder.c_str(), W_OK) == 0)
+            return beside;
+    }
+    return XdgSettingsPath();
+}
+
+std::string ReadSetting(const std::string& section, const std::string& key,
+                        const std::string& defaultValue) {
+    return GetIniValue(section, key, defaultValue, SettingsFilePath());
+}
+
+void WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
+    const std::string path = SettingsFilePath();
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::exists(parent, ec)) fs::create_directories(parent, ec);
+    SetIniValue(section, key, value, path);
+}
+
+void DeleteSetting(const std::string& section, const std::string& key) {
+    DeleteIniKey(section, key, SettingsFilePath());
+}
+
+void DeleteSettingSection(const std::string& section) {
+    DeleteIniSection(section, SettingsFilePath());
+}
+
+}  // namespace IniParamProcs

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// INI files in the layout of the classic profile functions: "[section]" header lines, then
+// "key=value" lines. Sections and keys are compared without regard to ASCII letter case; key
+// lines before the first header belong to the empty-named section, whose header is "[]".
+// Files are UTF-8 with CR LF line ends. The store never fails visibly: a refused write is
+// ignored and a failed read yields the default.
+namespace IniParamProcs {
+
+// Longest value a reader ever sees, in characters.
+inline constexpr std::size_t MaxValueLength = 1023;
+
+// One INI file held in memory: lines are kept as they stand, so a rewrite keeps every other
+// section, key, comment and their order.
+class IniDocument {
+public:
+    static IniDocument Parse(std::string_view text);
+    // The file's document; an empty one when the file is absent or cannot be read.
+    static IniDocument Load(const std::string& file);
+
+    // The stored value, trimmed, or nothing when the section or key is absent.
+    std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+    // False when refused: a section, key or value holding CR, LF or NUL, or an empty key.
+    bool Set(std::string_view section, std::string_view key, std::string_view value);
+    bool DeleteKey(std::string_view section, std::string_view key);
+    bool DeleteSection(std::string_view section);
+
+    std::string Serialize() const;
+    bool Empty() const { return lines_.empty(); }
+
+private:
+    enum class Kind { Header, Key, Other };
+    struct Line {
+        Kind kind;
+        std::string text;   // the line as read or written, without its line end
+        std::string name;   // section name for headers, key name for keys (trimmed)
+        std::string value;  // trimmed value for keys
+    };
+    static Line ParseLine(std::string_view text);
+    // Index of the key line, or -1. Scans every region of the section in file order.
+    long FindKey(std::string_view section, std::string_view key) const;
+
+    std::vector<Line> lines_;
+};
+
+// Reads a whole file; false when it is absent or unreadable.
+bool ReadFileText(const std::string& file, std::string& text);
+// Writes a whole file beside the target and renames it over the target, so a failure never
+// leaves it half written. A target that exists but is not writable is refused. False on failure.
+bool WriteFileAtomic(const std::string& file, const std::string& text);
+
+// The four primitives on any INI file.
+std::string GetIniValue(const std::string& section, const std::string& key,
+                        const std::string& defaultValue, const std::string& file);
+void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
+                 const std::string& file);
+void DeleteIniKey(const std::string& section, const std::string& key, const std::string& file);
+void DeleteIniSection(const std::string& section, const std::string& file);
+
+// The settings file: $CORVANE_INI when set; else corvane.ini beside the executable when that
+// file exists or its folder is writable; else $XDG_CONFIG_HOME/corvane/corvane.ini.
+std::string SettingsFilePath();
+std::string ReadSetting(const std::string& section, const std::string& key,
+                        const std::string& defaultValue);
+void WriteSetting(const std::string& section, const std::string& key, const std::string& value);
+void DeleteSetting(const std::string& section, const std::string& key);
+void DeleteSettingSection(const std::string& section);
+
+// Trims blanks and cuts to MaxValueLength characters, as every reader sees a value.
+std::string ReaderView(std::string_view text);
+
+}  // namespace IniParamProcs

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/ScriptedPlatform.h"
+#include "support/TempEnv.h"
+
+namespace {
+
+// Every test starts with a fresh scripted platform and its own temporary HOME and settings file.
+class FreshEnvironment : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        Scripted().Reset();
+        env = std::make_unique<TempEnv>();
+    }
+    void OnTestEnd(const testing::TestInfo&) override { env.reset(); }
+    std::unique_ptr<TempEnv> env;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    Platform::Install(&Scripted());
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshEnvironment);
+    return RUN_ALL_TESTS();
+}
