@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <string>
+#include <vector>
+
+class ctrlCell;
+class wGrid;
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+// The program's one main window: a multiple-document frame holding the grid windows, with the
+// menus, the toolbar, the input palette and the status bar. Every other part reaches it through
+// Instance().
+class wMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit wMain(QWidget* parent = nullptr);
+    ~wMain() override;
+
+    // The program-wide instance (the last one created and not yet destroyed).
+    static wMain* Instance();
+
+    // The active cell the palette acts on; writing it refreshes the palette.
+    ctrlCell* Cell() const { return mCell; }
+    void SetCell(ctrlCell* cell);
+    void UpdateColors();
+
+    // The three mode check marks; every reader asks these actions.
+    QAction* mnuGridConfig = nullptr;
+    QAction* mnuGridHelpNone = nullptr;
+    QAction* mnuGridNoAutoMasks = nullptr;
+
+    // Status bar panel "path".
+    QString StatusPath() const;
+    void SetStatusPath(const QString& path);
+    // The main window's caption.
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // The active child window when it is a grid window, else nullptr.
+    wGrid* ActiveGrid() const;
+    std::vector<wGrid*> Grids() const;
+    QMdiArea* MdiArea() const { return mMdi; }
+    // A new grid window inside its sub-window, created and loaded but not shown.
+    wGrid* NewGridWindow();
+    // Shows a grid window made by NewGridWindow and makes it the active one.
+    void ShowGridWindow(wGrid* grid);
+    // Closes a grid window through its own closing rules; true when it closed.
+    bool CloseGridWindow(wGrid* grid);
+    // Every grid window normal and filling the client area.
+    void FitGrids();
+
+    // Palette controls (element 0 exists from the start; 1..9 are made at start-up).
+    std::array<QPushButton*, 10> cmdValue{};
+    std::array<QPushButton*, 10> cmdMask{};
+
+    // Runs the start-up sequence with the given command-line text.
+    void Startup(const QString& commandLine);
+
+public slots:
+    void cmdValue_Click(int index);
+    void cmdMask_Click(int index);
+    bool OpenGridFile(const QString& path);
+
+    void mnuEditRedo_Click();
+    void mnuEditUndo_Click();
+    void mnuFileClose_Click();
+    void mnuFileCreate_Click();
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFilePrint_Click();
+    void mnuFileQuit_Click();
+    void mnuFileSave_Click();
+    void mnuGridConfig_Click();
+    void mnuGridHelpNone_Click();
+    void mnuGridNoAutoMasks_Click();
+    void mnuHelpAsk_Click();
+    void mnuHelpSolve_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildPalette();
+    void picPalette_Resize();
+    void tbrTools_ButtonClick(const QString& key);
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    std::string CellSnapshot(ctrlCell* cell) const;
+    // The focus-or-refresh step after each palette entry.
+    void AfterPaletteEntry();
+
+    ctrlCell* mCell = nullptr;
+    QMdiArea* mMdi = nullptr;
+    QToolBar* tbrTools = nullptr;
+    QWidget* picPalette = nullptr;
+    QGroupBox* frmValue = nullptr;
+    QGroupBox* frmMask = nullptr;
+    QLabel* mStatusPath = nullptr;
+    wGrid* mActiveGrid = nullptr;
+    int mNewGridCounter = 0;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class clsCell;
+class wGrid;
+
+// The on-screen view of one square: a background, one large digit, or up to nine small
+// candidate digits three by three. It never interprets clicks or keys; it raises them to its
+// grid window. It paints itself (no child widgets per digit).
+class ctrlCell : public QWidget {
+    Q_OBJECT
+public:
+    // Reads the colour slots from the settings (Color_4, Color_3, Color_0, Color_6).
+    explicit ctrlCell(QWidget* parent = nullptr);
+    ~ctrlCell() override;
+
+    wGrid* ParentGrid() const { return mParentGrid; }
+    void SetParentGrid(wGrid* grid) { mParentGrid = grid; }
+    // The view's number 1..81 in its window (its index in ctrlCells).
+    int Index() const { return mIndex; }
+    void SetIndex(int index) { mIndex = index; }
+
+    clsCell* Cell() const { return mCell; }
+    // Rebinds to another model cell and listens to its Change event; does not redraw.
+    void SetCell(clsCell* cell);
+
+    // The bound cell's value; 0 without a cell.
+    std::uint8_t Value() const;
+    // Fails (reported as "ctrlCell.Value") with -2147221503 when no cell is bound.
+    void SetValue(int value);
+    long BackColor() const { return mBackColor; }
+    void SetBackColor(long color);
+    // The bound cell's lock; false without a cell.
+    bool Locked() const;
+    void SetLocked(bool locked);
+    bool NoMask() const { return mNoMask; }
+    void SetNoMask(bool noMask) { mNoMask = noMask; }
+
+    // Raises Click, exactly as a click of the player does.
+    void DoSelect();
+    void SetColors(long backColor, long activeColor, long lockedColor, long numColor);
+    // Recomputes which small digits are shown and repaints.
+    void ManageMasks();
+
+    // What the view shows, for its window and its tests.
+    QString ValueText() const { return mValueText; }
+    bool MaskVisible(int d) const;
+    long ValueColor() const { return mValueColor; }
+    long ActiveColor() const { return mActiveColor; }
+    long LockedColor() const { return mLockedColor; }
+    long MaskColor() const { return mMaskColor; }
+
+signals:
+    void Click();
+    void KeyDown(int keyCode, int shift);
+    void KeyPress(int keyAscii);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void mCell_Change(std::uint8_t value);
+    void UpdateAccessibleName();
+
+    wGrid* mParentGrid = nullptr;
+    clsCell* mCell = nullptr;
+    int mIndex = 0;
+    bool mNoMask = false;
+    long mBackColor = 16777215;
+    long mActiveColor = 0;
+    long mLockedColor = 255;
+    long mValueColor = 0;
+    long mMaskColor = 0;
+    QString mValueText;
+    bool mMaskShown[10] = {};
+    // Layout results (pixels), recomputed on resize.
+    double mValuePointSize = 0;
+    double mSmallPointSize = 0;
+    QRectF mValueBox;
+    QRectF mSmallBoxes[10];
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/clsGrid.h"
+
+class ctrlCell;
+class QFrame;
+
+// One open grid: 81 cell views under 20 line bars, the shown grid, the solution grid, the undo
+// journal and the file path. Lives inside a QMdiSubWindow of the main window.
+class wGrid : public QWidget {
+    Q_OBJECT
+public:
+    // Form_Load.
+    explicit wGrid(QWidget* parent = nullptr);
+    ~wGrid() override;
+
+    clsGrid& Grid() { return *mGrid; }
+    std::string Path() const { return mPath; }
+    // Stores the path and sets the caption to its file name without extension.
+    void SetPath(const std::string& path);
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    bool NoAutoMask() const;
+    void SetNoAutoMask(bool on);
+    void UpdateGrid();
+    bool CreateGrid();
+    void SolveGrid();
+    std::int16_t TestGrid();
+    bool IsComplete();
+    void CopyFrom(wGrid& source);
+    void PrintGrid();
+
+    bool SaveFile(const std::string& file);
+    // False when the file is missing or unreadable. A malformed entry throws AppError, which the
+    // caller reports.
+    bool LoadFile(const std::string& file);
+
+    void RegUndo(const std::string& record);
+    void Undo();
+    void Redo();
+    void Reinit();
+
+    // Cell view 1..81; nullptr for any other index.
+    ctrlCell* ctrlCells(int index) const;
+
+    // The journal, for tests: records (index 0 unused) and position.
+    const std::vector<std::string>& Journal() const { return mJournal; }
+    int JournalPosition() const { return mJournalPosition; }
+
+public slots:
+    void Form_Activate();
+    void Form_Deactivate();
+    // True when the window may close (the save question of a modified grid).
+    bool Form_QueryUnload();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Resize();
+    void Form_Unload();
+    void ctrlCells_Click(int index);
+    void ctrlCells_KeyDown(int index, int keyCode, int shift);
+    void ctrlCells_Keypress(int index, int keyAscii);
+
+    std::unique_ptr<clsGrid> mGrid;
+    std::unique_ptr<clsGrid> mSolution;
+    std::string mPath;
+    std::vector<std::string> mJournal{std::string()};
+    int mJournalPosition = 0;
+    std::array<ctrlCell*, 82> mCells{};
+    std::array<QFrame*, 10> picV{};
+    std::array<QFrame*, 10> picH{};
+};
