@@ -1,15 +1,17 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMainWindow>
+#include <QStringList>
 #include <QTranslator>
 
 #include "app/QtPlatform.h"
+#include "app/wMain.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("corvane");
     app.setApplicationDisplayName("Corvane");
+    app.setApplicationVersion(QString("%1.%2").arg(CORVANE_VERSION_MAJOR).arg(CORVANE_VERSION_MINOR));
     QTranslator qtTranslator;
     // Standard buttons in French ("Oui", "Non", "Annuler") whatever the desktop's language.
     if (qtTranslator.load(QLocale(QLocale::French), "qtbase", "_",
@@ -18,11 +20,16 @@ int main(int argc, char** argv) {
     QtPlatform platform;
     Platform::Install(&platform);
 
-    QMainWindow window;
-    window.setWindowTitle("Corvane 3");
-    window.resize(900, 700);
-    window.show();
-    const int rc = app.exec();
+    // The text that follows the program name, taken whole as one path.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    int rc = 0;
+    {
+        wMain window;
+        window.show();
+        window.Startup(args.join(' '));
+        rc = app.exec();
+    }
     Platform::Install(nullptr);
     return rc;
 }

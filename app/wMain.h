@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <string>
@@ -100,6 +101,12 @@ private:
     void picPalette_Resize();
     void tbrTools_ButtonClick(const QString& key);
     void OnSubWindowActivated(QMdiSubWindow* window);
+    void mnuFileSaveAs_Click();
+    void mnGridCopy_Click();
+    void mnuGridReinit_Click();
+    QString DuplicateCaption(const QString& caption) const;
+    // Deletes a grid window without asking (one the player never saw, or already agreed).
+    void DiscardGridWindow(wGrid* grid);
     std::string CellSnapshot(ctrlCell* cell) const;
     // The focus-or-refresh step after each palette entry.
     void AfterPaletteEntry();
@@ -111,6 +118,6 @@ private:
     QGroupBox* frmValue = nullptr;
     QGroupBox* frmMask = nullptr;
     QLabel* mStatusPath = nullptr;
-    wGrid* mActiveGrid = nullptr;
+    QPointer<wGrid> mActiveGrid;
     int mNewGridCounter = 0;
 };

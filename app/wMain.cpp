@@ -1,0 +1,842 @@
+#include "app/wMain.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <filesystem>
+
+#include "app/PaletteLayout.h"
+#include "cellview/ctrlCell.h"
+#include "dialogs/wLevel.h"
+#include "document/wGrid.h"
+#include "engine/wCancel.h"
+#include "model/clsCell.h"
+#include "services/ColorSlots.h"
+#include "services/Conversions.h"
+#include "services/ErrorHandling.h"
+#include "services/FilesPaths.h"
+#include "services/IniParamProcs.h"
+#include "services/Platform.h"
+
+using ErrorHandling::Guard;
+using IniParamProcs::ReadSetting;
+using IniParamProcs::WriteSetting;
+
+namespace {
+
+wMain* instance = nullptr;
+
+const long Grey = 0x888888;
+const long Green = 0x00CC00;
+const long Red = 0x0000CC;
+
+QString CssColor(long c) {
+    return QString("#%1%2%3")
+        .arg(c & 0xFF, 2, 16, QChar('0'))
+        .arg((c >> 8) & 0xFF, 2, 16, QChar('0'))
+        .arg((c >> 16) & 0xFF, 2, 16, QChar('0'));
+}
+
+int Px(double twips) { return static_cast<int>(twips / PaletteLayout::TwipsPerPixel + 0.5); }
+
+wGrid* GridOf(QMdiSubWindow* sub) { return sub ? qobject_cast<wGrid*>(sub->widget()) : nullptr; }
+
+QMdiSubWindow* SubWindowOf(wGrid* grid) {
+    return grid ? qobject_cast<QMdiSubWindow*>(grid->parentWidget()) : nullptr;
+}
+
+struct ToolbarEntry {
+    const char* key;  // "" for a separator
+    const char* tooltip;
+    bool check;
+    const char* themeIcon;
+};
+
+const ToolbarEntry ToolbarEntries[] = {
+    {"", "", false, ""},
+    {"mnuFileQuit", "Quitter", false, "application-exit"},
+    {"", "", false, ""},
+    {"mnuFileNew", "Nouvelle grille", false, "document-new"},
+    {"mnuFileCreate", "Générer une grille", false, ""},
+    {"mnuFileOpen", "Ouvrir une grille", false, "document-open"},
+    {"mnuFileClose", "Fermer la grille courante", false, "window-close"},
+    {"mnuFileSave", "Sauvegarder la grille", false, "document-save"},
+    {"mnuFilePrint", "Imprimer la grille", false, "document-print"},
+    {"", "", false, ""},
+    {"mnuEditUndo", "Annuler", false, "edit-undo"},
+    {"mnuEditRedo", "Refaire", false, "edit-redo"},
+    {"", "", false, ""},
+    {"mnuGridConfig", "Mode Initialisation", true, ""},
+    {"mnuGridHelpNone", "Pas de masques", true, ""},
+    {"mnuGridNoAutoMasks", "Masques automatiques", true, ""},
+    {"", "", false, ""},
+    {"", "", false, ""},
+    {"mnuHelpSolve", "Résoudre la grille", false, ""},
+    {"mnuHelpAsk", "Réponses actuelles correctes ?", false, ""},
+};
+
+}  // namespace
+
+wMain* wMain::Instance() { return instance; }
+
+wMain::wMain(QWidget* parent) : QMainWindow(parent) {
+    instance = this;
+    setObjectName("wMain");
+    setWindowTitle("Corvane 3");
+    setAcceptDrops(true);
+
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    mMdi = new QMdiArea(central);
+    mMdi->setBackground(QApplication::palette().brush(QPalette::Dark));
+    mMdi->installEventFilter(this);
+    row->addWidget(mMdi, 1);
+    connect(mMdi, &QMdiArea::subWindowActivated, this, &wMain::OnSubWindowActivated);
+    setCentralWidget(central);
+
+    BuildMenus();
+    BuildToolbar();
+    BuildPalette();
+    row->addWidget(picPalette);
+
+    mStatusPath = new QLabel(this);
+    mStatusPath->setObjectName("path");
+    statusBar()->addWidget(mStatusPath, 1);
+    resize(900, 700);
+}
+
+wMain::~wMain() {
+    // Grid windows go before the frame so that none calls back into a half-destroyed window.
+    for (QMdiSubWindow* sub : mMdi->subWindowList()) delete sub;
+    if (instance == this) instance = nullptr;
+}
+
+void wMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, const char* name, const QString& caption,
+                      const QKeySequence& shortcut = {}) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+        return a;
+    };
+    auto sep = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(name); };
+
+    QMenu* file = bar->addMenu("&Fichier");
+    file->setObjectName("mnuFile");
+    connect(add(file, "mnuFileNew", "Nouvelle grille", QKeySequence("Ctrl+N")),
+            &QAction::triggered, this, &wMain::mnuFileNew_Click);
+    connect(add(file, "mnuFileCreate", "&Générer"), &QAction::triggered, this,
+            &wMain::mnuFileCreate_Click);
+    connect(add(file, "mnuFileOpen", "&Ouvrir...", QKeySequence("Ctrl+O")), &QAction::triggered,
+            this, &wMain::mnuFileOpen_Click);
+    connect(add(file, "mnuFileSave", "&Enregistrer", QKeySequence("Ctrl+S")),
+            &QAction::triggered, this, &wMain::mnuFileSave_Click);
+    connect(add(file, "mnuFileSaveAs", "Enregistrer &Sous..."), &QAction::triggered, this,
+            &wMain::mnuFileSaveAs_Click);
+    connect(add(file, "mnuFileClose", "&Fermer"), &QAction::triggered, this,
+            &wMain::mnuFileClose_Click);
+    sep(file, "mnuFileSep1");
+    connect(add(file, "mnuFilePrint", "&Imprimer la grille"), &QAction::triggered, this,
+            &wMain::mnuFilePrint_Click);
+    sep(file, "mnuFileSepMRU");
+    QAction* mru0 = add(file, "mnuFileMRU", "(Vide)");
+    mru0->setVisible(false);
+    for (QAction* a : file->actions())
+        if (a->objectName() == "mnuFileSepMRU") a->setVisible(false);
+    sep(file, "mnuFileSep2");
+    connect(add(file, "mnuFileQuit", "&Quitter", QKeySequence("Ctrl+X")), &QAction::triggered,
+            this, &wMain::mnuFileQuit_Click);
+
+    QMenu* edit = bar->addMenu("&Edition");
+    edit->setObjectName("mnuEdit");
+    connect(add(edit, "mnuEditUndo", "&Annuler", QKeySequence("Ctrl+Z")), &QAction::triggered,
+            this, &wMain::mnuEditUndo_Click);
+    connect(add(edit, "mnuEditRedo", "&Rétablir", QKeySequence("Ctrl+Y")), &QAction::triggered,
+            this, &wMain::mnuEditRedo_Click);
+    sep(edit, "mnuEditSep1");
+    add(edit, "mnuEditOptions", "&Préférences...");
+
+    QMenu* grid = bar->addMenu("&Grille");
+    grid->setObjectName("mnuGrid");
+    mnuGridConfig = add(grid, "mnuGridConfig", "&Mode Initialisation");
+    mnuGridHelpNone = add(grid, "mnuGridHelpNone", "Masquer les &Chiffres d'aide");
+    mnuGridNoAutoMasks = add(grid, "mnuGridNoAutoMasks", "&Chiffres d'aide manuels");
+    for (QAction* a : {mnuGridConfig, mnuGridHelpNone, mnuGridNoAutoMasks}) a->setCheckable(true);
+    // The command sets the mark itself; the click must not toggle it twice.
+    connect(mnuGridConfig, &QAction::triggered, this, [this] {
+        mnuGridConfig->setChecked(!mnuGridConfig->isChecked());
+        mnuGridConfig_Click();
+    });
+    connect(mnuGridHelpNone, &QAction::triggered, this, [this] {
+        mnuGridHelpNone->setChecked(!mnuGridHelpNone->isChecked());
+        mnuGridHelpNone_Click();
+    });
+    connect(mnuGridNoAutoMasks, &QAction::triggered, this, [this] {
+        mnuGridNoAutoMasks->setChecked(!mnuGridNoAutoMasks->isChecked());
+        mnuGridNoAutoMasks_Click();
+    });
+    connect(add(grid, "mnGridCopy", "&Dupliquer la grille"), &QAction::triggered, this,
+            &wMain::mnGridCopy_Click);
+    connect(add(grid, "mnuGridReinit", "&Réinitialiser"), &QAction::triggered, this,
+            &wMain::mnuGridReinit_Click);
+
+    QMenu* help = bar->addMenu("&Aide");
+    help->setObjectName("mnuHelp");
+    connect(add(help, "mnuHelpAsk", "Réponse actuelle &correcte ?"), &QAction::triggered, this,
+            &wMain::mnuHelpAsk_Click);
+    connect(add(help, "mnuHelpSolve", "Résoudre la grille", QKeySequence("F5")),
+            &QAction::triggered, this, &wMain::mnuHelpSolve_Click);
+    sep(help, "mnuHelpSep1");
+    add(help, "mnuHelpHelp", "&Rubriques d'aide", QKeySequence("F1"));
+    add(help, "mnuHelpAbout", "&Au sujet de...");
+}
+
+void wMain::BuildToolbar() {
+    tbrTools = addToolBar("tbrTools");
+    tbrTools->setObjectName("tbrTools");
+    tbrTools->setIconSize(QSize(32, 32));
+    tbrTools->setMovable(false);
+    for (const ToolbarEntry& entry : ToolbarEntries) {
+        if (!*entry.key) {
+            tbrTools->addSeparator();
+            continue;
+        }
+        QAction* a = tbrTools->addAction(QString::fromUtf8(entry.tooltip));
+        a->setObjectName(entry.key);
+        a->setToolTip(QString::fromUtf8(entry.tooltip));
+        a->setCheckable(entry.check);
+        if (*entry.themeIcon) a->setIcon(QIcon::fromTheme(entry.themeIcon));
+        const QString key = entry.key;
+        connect(a, &QAction::triggered, this, [this, key] { tbrTools_ButtonClick(key); });
+    }
+}
+
+void wMain::tbrTools_ButtonClick(const QString& key) {
+    Guard("wMain.tbrTools_ButtonClick", [&] {
+        if (key.isEmpty()) return;
+        const QByteArray method = (key + "_Click").toLatin1();
+        if (!QMetaObject::invokeMethod(this, method.constData(), Qt::DirectConnection))
+            ErrorHandling::Raise(ErrorHandling::errInvalidArgument);
+    });
+}
+
+void wMain::BuildPalette() {
+    picPalette = new QWidget(this);
+    picPalette->setObjectName("picPalette");
+    picPalette->setFixedWidth(Px(2400));
+    picPalette->installEventFilter(this);
+    frmValue = new QGroupBox("Valeur", picPalette);
+    frmValue->setObjectName("frmValue");
+    frmMask = new QGroupBox("Masque", picPalette);
+    frmMask->setObjectName("frmMask");
+    for (int i = 0; i < 10; ++i) {
+        const QString caption = i == 0 ? QString("X") : QString::number(i);
+        auto* v = new QPushButton(caption, frmValue);
+        auto* m = new QPushButton(caption, frmMask);
+        v->setObjectName(QString("cmdValue%1").arg(i));
+        m->setObjectName(QString("cmdMask%1").arg(i));
+        v->setFocusPolicy(Qt::NoFocus);
+        m->setFocusPolicy(Qt::NoFocus);
+        cmdValue[static_cast<std::size_t>(i)] = v;
+        cmdMask[static_cast<std::size_t>(i)] = m;
+        connect(v, &QPushButton::clicked, this, [this, i] { cmdValue_Click(i); });
+        connect(m, &QPushButton::clicked, this, [this, i] { cmdMask_Click(i); });
+        if (i == 0) {
+            v->setToolTip("Effacement de la valeur de la cellule active");
+            m->setToolTip("Effacement des inhibitions de la cellule active");
+        } else {
+            v->setToolTip(QString("Affectation de la valeur %1 à la cellule active").arg(i));
+            m->setToolTip(QString("Inhibition de la valeur %1 pour la cellule active").arg(i));
+        }
+    }
+}
+
+void wMain::picPalette_Resize() {
+    Guard("wMain.picPalette_Resize", [&] {
+        const double tw = PaletteLayout::TwipsPerPixel;
+        const PaletteLayout::Rect now{frmValue->x() * tw, frmValue->y() * tw,
+                                      frmValue->width() * tw, frmValue->height() * tw};
+        const auto r = PaletteLayout::Compute(picPalette->width() * tw,
+                                              picPalette->height() * tw, now);
+        auto place = [](QWidget* w, const PaletteLayout::Rect& rect) {
+            w->setGeometry(Px(rect.left), Px(rect.top), Px(rect.width), Px(rect.height));
+        };
+        if (r.placeFrames) {
+            place(frmValue, r.frameValue);
+            place(frmMask, r.frameMask);
+        }
+        if (r.placeButtons) {
+            for (int i = 0; i < 10; ++i) {
+                place(cmdValue[static_cast<std::size_t>(i)], r.buttons[static_cast<std::size_t>(i)]);
+                place(cmdMask[static_cast<std::size_t>(i)], r.buttons[static_cast<std::size_t>(i)]);
+            }
+        }
+        if (r.setFont) {
+            QFont font("Arial");
+            font.setBold(true);
+            font.setPointSizeF(std::max(1.0, r.fontPoints));
+            for (int i = 0; i < 10; ++i) {
+                cmdValue[static_cast<std::size_t>(i)]->setFont(font);
+                cmdMask[static_cast<std::size_t>(i)]->setFont(font);
+            }
+        }
+    });
+}
+
+void wMain::Startup(const QString& commandLine) {
+    Guard("wMain.MDIForm_Load", [&] {
+        QString line = commandLine;
+        if (!line.isEmpty()) {
+            if (line.size() >= 2 && line.startsWith('"') && line.endsWith('"'))
+                line = line.mid(1, line.size() - 2);
+            OpenGridFile(line);
+        }
+        for (int i = 0; i < 7; ++i)
+            ColorSlots::Colors[static_cast<std::size_t>(i)] = Conversions::ToInteger(
+                ReadSetting("Options", ColorSlots::Key(i), "0"));
+        if (Conversions::ToBoolean(ReadSetting("options", "NoAutoMasks", "false")))
+            mnuGridNoAutoMasks_Click();
+        if (Conversions::ToBoolean(ReadSetting("options", "GridHelpNone", "false")))
+            mnuGridHelpNone_Click();
+        UpdateColors();
+    });
+}
+
+// --- Active cell and palette ---------------------------------------------------------------
+
+void wMain::SetCell(ctrlCell* cell) {
+    Guard("wMain.Cell", [&] {
+        mCell = cell;
+        UpdateColors();
+    });
+}
+
+void wMain::UpdateColors() {
+    Guard("wMain.UpdateColors", [&] {
+        auto paint = [](QPushButton* b, long color, bool enabled) {
+            b->setStyleSheet(QString("QPushButton { background-color: %1; color: black; "
+                                     "border: 1px solid #555; border-radius: 2px; }"
+                                     "QPushButton:disabled { color: #5a5a5a; }")
+                                 .arg(CssColor(color)));
+            b->setEnabled(enabled);
+        };
+        if (!mCell) {
+            for (int i = 0; i < 10; ++i) {
+                paint(cmdValue[static_cast<std::size_t>(i)], Grey, false);
+                paint(cmdMask[static_cast<std::size_t>(i)], Grey, false);
+            }
+            return;
+        }
+        if (mnuGridHelpNone->isChecked()) {
+            for (int i = 0; i < 10; ++i) {
+                paint(cmdValue[static_cast<std::size_t>(i)], Grey, true);
+                paint(cmdMask[static_cast<std::size_t>(i)], Grey, false);
+            }
+            return;
+        }
+        paint(cmdMask[0], Grey, true);
+        paint(cmdValue[0], Grey, true);
+        clsCell* cell = mCell->Cell();
+        if (!cell) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+        for (int d = 1; d <= 9; ++d) {
+            const long valueColor = mCell->Value() == d ? Green : Grey;
+            long maskColor = Grey;
+            bool maskEnabled = true;
+            if (!cell->Avail(d)) {
+                maskEnabled = false;
+            } else if (!mCell->Locked()) {
+                maskColor = cell->Inhib(d) ? Red : Green;
+            }
+            paint(cmdMask[static_cast<std::size_t>(d)], maskColor, maskEnabled);
+            paint(cmdValue[static_cast<std::size_t>(d)], valueColor, maskColor == Green);
+        }
+    });
+}
+
+std::string wMain::CellSnapshot(ctrlCell* cell) const {
+    clsCell* c = cell->Cell();
+    if (!c) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+    return std::to_string(c->GridIndex()) + "|" + std::to_string(c->Value()) + "|" +
+           (cell->Locked() ? "1" : "0") + "|" + std::to_string(c->MaskNumber());
+}
+
+void wMain::AfterPaletteEntry() {
+    // Keep typed digits going to the square the palette just acted on.
+    if (mCell) mCell->setFocus(Qt::OtherFocusReason);
+}
+
+void wMain::cmdValue_Click(int index) {
+    Guard("wMain.cmdValue_Click", [&] {
+        if (!mCell) {
+            Platform::Beep();
+            return;
+        }
+        ctrlCell* cell = mCell;
+        clsCell* model = cell->Cell();
+        if (!model) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+        const bool refused =
+            (cell->Locked() && !mnuGridConfig->isChecked()) ||
+            (!mnuGridHelpNone->isChecked() && index >= 1 &&
+             (!model->Avail(index) || model->Inhib(index)));
+        if (refused) {
+            Platform::Beep();
+        } else {
+            const std::string before = CellSnapshot(cell);
+            cell->SetValue(index);
+            UpdateColors();
+            cell->SetLocked(mnuGridConfig->isChecked());
+            if (index == 0) cell->SetLocked(false);
+            UpdateColors();
+            const std::string record = before + "|" + CellSnapshot(cell);
+            if (wGrid* active = ActiveGrid()) {
+                active->UpdateGrid();
+                if (wGrid* owner = cell->ParentGrid()) owner->RegUndo(record);
+                active->setFocus(Qt::OtherFocusReason);
+                if (active->IsComplete()) mnuHelpAsk_Click();
+            }
+        }
+        AfterPaletteEntry();
+    });
+}
+
+void wMain::cmdMask_Click(int index) {
+    Guard("wMain.cmdMask_Click", [&] {
+        if (!mCell) {
+            Platform::Beep();
+            return;
+        }
+        ctrlCell* cell = mCell;
+        clsCell* model = cell->Cell();
+        if (!model) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+        const std::string before = CellSnapshot(cell);
+        if (index >= 1 && index <= 9) {
+            model->SetInhib(index, !model->Inhib(index));
+        } else if (index == 0) {
+            for (int d = 1; d <= 9; ++d) model->SetInhib(d, false);
+        }
+        const std::string record = before + "|" + CellSnapshot(cell);
+        if (wGrid* owner = cell->ParentGrid()) owner->RegUndo(record);
+        cell->ManageMasks();
+        UpdateColors();
+        AfterPaletteEntry();
+    });
+}
+
+// --- Status bar and grid windows -------------------------------------------------------------
+
+QString wMain::StatusPath() const { return mStatusPath->text(); }
+
+void wMain::SetStatusPath(const QString& path) { mStatusPath->setText(path); }
+
+wGrid* wMain::ActiveGrid() const { return GridOf(mMdi->activeSubWindow()); }
+
+std::vector<wGrid*> wMain::Grids() const {
+    std::vector<wGrid*> grids;
+    for (QMdiSubWindow* sub : mMdi->subWindowList())
+        if (wGrid* g = GridOf(sub)) grids.push_back(g);
+    return grids;
+}
+
+wGrid* wMain::NewGridWindow() {
+    auto* grid = new wGrid;
+    QMdiSubWindow* sub = mMdi->addSubWindow(grid);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->hide();
+    return grid;
+}
+
+void wMain::ShowGridWindow(wGrid* grid) {
+    QMdiSubWindow* sub = SubWindowOf(grid);
+    if (!sub) return;
+    sub->show();
+    mMdi->setActiveSubWindow(sub);
+}
+
+bool wMain::CloseGridWindow(wGrid* grid) {
+    QMdiSubWindow* sub = SubWindowOf(grid);
+    if (!sub) return true;
+    QPointer<QMdiSubWindow> guard(sub);
+    const bool closed = sub->close();
+    return closed || guard.isNull();
+}
+
+void wMain::DiscardGridWindow(wGrid* grid) {
+    if (grid == mActiveGrid) mActiveGrid = nullptr;
+    if (QMdiSubWindow* sub = SubWindowOf(grid)) delete sub;
+}
+
+void wMain::FitGrids() {
+    const QSize area = mMdi->viewport()->size();
+    for (QMdiSubWindow* sub : mMdi->subWindowList()) {
+        if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+            sub->setWindowState(Qt::WindowNoState);
+        sub->setGeometry(0, 0, area.width(), area.height());
+    }
+}
+
+void wMain::OnSubWindowActivated(QMdiSubWindow* window) {
+    // A null window means the frame itself lost the focus: the active child keeps its role.
+    if (!window) return;
+    wGrid* next = GridOf(window);
+    if (mActiveGrid && mActiveGrid != next) mActiveGrid->Form_Deactivate();
+    mActiveGrid = next;
+    if (next) next->Form_Activate();
+}
+
+bool wMain::OpenGridFile(const QString& path) {
+    bool result = false;
+    Guard("wMain.OpenGridFile", [&] {
+        const std::string file = path.toStdString();
+        for (wGrid* grid : Grids()) {
+            if (grid->Path() != file) continue;
+            const auto answer = Platform::MsgBox(
+                "Ce fichier est déjà ouvert.\r\nVoulez-vous le recharger \r\net perdre toutes les "
+                "modifications ?",
+                Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
+            if (answer == Platform::Answer::Cancel) return;
+            CloseGridWindow(grid);
+        }
+        wGrid* grid = NewGridWindow();
+        Platform::Current().SetBusyCursor(true);
+        bool loaded = false;
+        try {
+            loaded = grid->LoadFile(file);
+        } catch (...) {
+            DiscardGridWindow(grid);
+            Platform::Current().SetBusyCursor(false);
+            throw;
+        }
+        if (loaded) {
+            grid->SetPath(file);
+            FitGrids();
+            ShowGridWindow(grid);
+            result = true;
+            if (mnuGridConfig->isChecked()) mnuGridConfig_Click();
+        } else {
+            DiscardGridWindow(grid);
+        }
+        Platform::Current().SetBusyCursor(false);
+    });
+    return result;
+}
+
+// --- File commands ---------------------------------------------------------------------------
+
+void wMain::mnuFileNew_Click() {
+    Guard("wMain.mnuFileNew_Click", [&] {
+        Platform::Current().SetBusyCursor(true);
+        wGrid* grid = NewGridWindow();
+        ++mNewGridCounter;
+        grid->SetCaption(QString("Grille%1").arg(mNewGridCounter));
+        FitGrids();
+        if (!mnuGridConfig->isChecked()) mnuGridConfig_Click();
+        ShowGridWindow(grid);
+        Platform::Current().SetBusyCursor(false);
+    });
+}
+
+void wMain::mnuFileCreate_Click() {
+    Guard("wMain.mnuFileCreate_Click", [&] {
+        bool answer = true;
+        if (Conversions::ToNumber(ReadSetting("Options", "LevelAsk", "0")) == 0) {
+            wLevel prompt(this);
+            prompt.exec();
+            answer = prompt.Ok();
+        }
+        if (!answer) return;
+        wGrid* grid = NewGridWindow();
+        Platform::Current().SetBusyCursor(true);
+        {
+            wCancel progress(this);
+            progress.show();
+            const bool created = grid->CreateGrid();
+            if (created && progress.isVisible()) {
+                ShowGridWindow(grid);
+                FitGrids();
+            } else if (created) {
+                Platform::MsgBox("Le temps de création est dépassé.\rTentez une nouvelle génération.",
+                                 Platform::Buttons::OK, Platform::Icon::Critical);
+                DiscardGridWindow(grid);
+            } else {
+                DiscardGridWindow(grid);
+            }
+            progress.close();
+        }
+        Platform::Current().SetBusyCursor(false);
+        if (mnuGridConfig->isChecked()) mnuGridConfig_Click();
+    });
+}
+
+void wMain::mnuFileOpen_Click() {
+    Guard("wMain.mnuFileOpen_Click", [&] {
+        int filterIndex = 0;
+        const std::string path =
+            FilesPaths::FileDialog(this, FilesPaths::GridFilter, false, false, "",
+                                   ReadSetting("Files", "LastOpened", ""), "", filterIndex);
+        if (path.empty()) return;
+        OpenGridFile(QString::fromStdString(path));
+        WriteSetting("Files", "LastOpened", FilesPaths::FolderOf(path));
+    });
+}
+
+void wMain::mnuFileSave_Click() {
+    Guard("wMain.mnuFileSave_Click", [&] {
+        wGrid* grid = ActiveGrid();
+        if (!grid) {
+            Platform::Beep();
+            return;
+        }
+        if (grid->Path().empty()) {
+            mnuFileSaveAs_Click();
+            if (grid->Path().empty()) return;
+        }
+        grid->SaveFile(grid->Path());
+    });
+}
+
+void wMain::mnuFileSaveAs_Click() {
+    Guard("wMain.mnuFileSaveAs_Click", [&] {
+        wGrid* grid = ActiveGrid();
+        if (!grid) {
+            Platform::Beep();
+            return;
+        }
+        int filterIndex = 0;
+        const std::string path =
+            FilesPaths::FileDialog(this, FilesPaths::GridFilter, true, false, "",
+                                   ReadSetting("Files", "LastSaved", ""), "", filterIndex);
+        if (path.empty()) return;
+        if (grid->SaveFile(path)) {
+            grid->SetPath(path);
+            SetStatusPath(QString::fromStdString(path));
+            grid->Form_Activate();
+        }
+        WriteSetting("Files", "LastSaved", FilesPaths::FolderOf(path));
+    });
+}
+
+void wMain::mnuFileClose_Click() {
+    Guard("wMain.mnuFileClose_Click", [&] {
+        if (wGrid* grid = ActiveGrid()) CloseGridWindow(grid);
+    });
+}
+
+void wMain::mnuFilePrint_Click() {
+    Guard("wMain.mnuFilePrint_Click", [&] {
+        wGrid* grid = ActiveGrid();
+        if (!grid) {
+            Platform::Beep();
+            return;
+        }
+        grid->PrintGrid();
+    });
+}
+
+void wMain::mnuFileQuit_Click() {
+    Guard("wMain.mnuFileQuit_Click", [&] { close(); });
+}
+
+// --- Edit and grid commands ------------------------------------------------------------------
+
+void wMain::mnuEditUndo_Click() {
+    Guard("wMain.mnuEditUndo_Click", [&] {
+        if (wGrid* grid = ActiveGrid()) grid->Undo();
+        else Platform::Beep();
+    });
+}
+
+void wMain::mnuEditRedo_Click() {
+    Guard("wMain.mnuEditRedo_Click", [&] {
+        if (wGrid* grid = ActiveGrid()) grid->Redo();
+        else Platform::Beep();
+    });
+}
+
+namespace {
+
+void SetToolButton(QToolBar* bar, const char* key, bool pressed) {
+    for (QAction* a : bar->actions())
+        if (a->objectName() == key) a->setChecked(pressed);
+}
+
+}  // namespace
+
+void wMain::mnuGridConfig_Click() {
+    Guard("wMain.mnuGridConfig_Click", [&] {
+        mnuGridConfig->setChecked(!mnuGridConfig->isChecked());
+        SetToolButton(tbrTools, "mnuGridConfig", mnuGridConfig->isChecked());
+    });
+}
+
+void wMain::mnuGridHelpNone_Click() {
+    Guard("wMain.mnuGridHelpNone_Click", [&] {
+        mnuGridHelpNone->setChecked(!mnuGridHelpNone->isChecked());
+        const bool on = mnuGridHelpNone->isChecked();
+        SetToolButton(tbrTools, "mnuGridHelpNone", on);
+        for (wGrid* grid : Grids()) grid->UpdateGrid();
+        UpdateColors();
+        WriteSetting("Options", "GridHelpNone", on ? "1" : "0");
+    });
+}
+
+void wMain::mnuGridNoAutoMasks_Click() {
+    Guard("wMain.mnuGridNoAutoMasks_Click", [&] {
+        mnuGridNoAutoMasks->setChecked(!mnuGridNoAutoMasks->isChecked());
+        const bool on = mnuGridNoAutoMasks->isChecked();
+        SetToolButton(tbrTools, "mnuGridNoAutoMasks", on);
+        for (wGrid* grid : Grids()) grid->SetNoAutoMask(on);
+        WriteSetting("Options", "NoAutoMasks", on ? "1" : "0");
+    });
+}
+
+// The caption of a duplicate: the base name and the count of windows already named after it.
+QString wMain::DuplicateCaption(const QString& caption) const {
+    QString base = caption;
+    const int cut = caption.lastIndexOf(" (");
+    if (cut >= 0) base = caption.left(cut);
+    int n = 1;
+    for (wGrid* grid : Grids()) {
+        const QString other = grid->Caption();
+        if (other.startsWith(base) && other.endsWith(')') &&
+            other.indexOf('(', base.size()) >= 0 && other.indexOf('(', base.size()) < other.size() - 1)
+            ++n;
+    }
+    return base + " (" + QString::number(n) + ")";
+}
+
+void wMain::mnGridCopy_Click() {
+    Guard("wMain.mnGridCopy_Click", [&] {
+        wGrid* source = ActiveGrid();
+        if (!source) {
+            Platform::Beep();
+            return;
+        }
+        const QString caption = DuplicateCaption(source->Caption());
+        Platform::Current().SetBusyCursor(true);
+        wGrid* grid = NewGridWindow();
+        grid->SetCaption(caption);
+        grid->CopyFrom(*source);
+        FitGrids();
+        ShowGridWindow(grid);
+        Platform::Current().SetBusyCursor(false);
+    });
+}
+
+void wMain::mnuGridReinit_Click() {
+    Guard("wMain.mnuGridReinit_Click", [&] {
+        if (wGrid* grid = ActiveGrid()) grid->Reinit();
+        else Platform::Beep();
+    });
+}
+
+// --- Help commands ---------------------------------------------------------------------------
+
+void wMain::mnuHelpAsk_Click() {
+    Guard("wMain.mnuHelpAsk_Click", [&] {
+        wGrid* grid = ActiveGrid();
+        if (!grid) {
+            Platform::Beep();
+            return;
+        }
+        const int r = grid->TestGrid();
+        if (r == -1) {
+            Platform::MsgBox("Désolé, la grille n'a pas pu être résolue par l'application.",
+                             Platform::Buttons::OK, Platform::Icon::Exclamation);
+        } else if (r == 0) {
+            Platform::MsgBox("Il n'y a aucune erreur.", Platform::Buttons::OK,
+                             Platform::Icon::Information);
+        } else if (r > 0) {
+            Platform::MsgBox("Il y a " + std::to_string(r) + " erreur" + (r > 1 ? "s" : "") + ".",
+                             Platform::Buttons::OK, Platform::Icon::Exclamation);
+        }
+    });
+}
+
+void wMain::mnuHelpSolve_Click() {
+    Guard("wMain.mnuHelpSolve_Click", [&] {
+        wGrid* grid = ActiveGrid();
+        if (!grid) {
+            Platform::Beep();
+            return;
+        }
+        const auto answer =
+            Platform::MsgBox("Attention, vous allez résoudre la grille.\r\nContinuer ?",
+                             Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
+        if (answer == Platform::Answer::OK) grid->SolveGrid();
+    });
+}
+
+// --- Window events ---------------------------------------------------------------------------
+
+void wMain::closeEvent(QCloseEvent* event) {
+    bool mayClose = true;
+    Guard("wMain.MDIForm_QueryUnload", [&] {
+        for (wGrid* grid : Grids()) {
+            if (!grid->Form_QueryUnload()) {
+                mayClose = false;
+                return;
+            }
+        }
+    });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    for (wGrid* grid : Grids()) {
+        grid->Form_Deactivate();
+        DiscardGridWindow(grid);
+    }
+    event->accept();
+}
+
+void wMain::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
+
+bool wMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == picPalette) picPalette_Resize();
+        if (watched == mMdi) Guard("wMain.MDIForm_Resize", [&] { FitGrids(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void wMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        for (const QUrl& url : event->mimeData()->urls()) {
+            if (url.isLocalFile()) {
+                event->setDropAction(Qt::CopyAction);
+                event->accept();
+                return;
+            }
+        }
+    }
+    event->ignore();
+}
+
+void wMain::dropEvent(QDropEvent* event) {
+    Guard("wMain.MDIForm_OLEDragDrop", [&] {
+        for (const QUrl& url : event->mimeData()->urls())
+            if (url.isLocalFile()) OpenGridFile(url.toLocalFile());
+    });
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}

@@ -1,0 +1,73 @@
+#include "dialogs/wLevel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "services/Conversions.h"
+#include "services/ErrorHandling.h"
+#include "services/IniParamProcs.h"
+
+using ErrorHandling::Guard;
+using IniParamProcs::ReadSetting;
+
+wLevel::wLevel(QWidget* owner) : QDialog(owner) {
+    setObjectName("wLevel");
+    setWindowTitle("Nouvelle grille");
+    setModal(true);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(new QLabel("Niveau de difficulté :", this));
+    const std::pair<int, const char*> levels[] = {
+        {7, "Débutant"}, {6, "Facile"}, {5, "Moyen"}, {4, "Difficile"}};
+    for (const auto& [value, caption] : levels) {
+        auto* option = new QRadioButton(QString::fromUtf8(caption), this);
+        option->setObjectName(QString("optLevelValue%1").arg(value));
+        optLevelValue[static_cast<std::size_t>(value)] = option;
+        column->addWidget(option);
+    }
+    optLevelValue[5]->setChecked(true);
+    chkLevelAsk = new QCheckBox("Ne plus demander", this);
+    chkLevelAsk->setObjectName("chkLevelAsk");
+    column->addWidget(chkLevelAsk);
+    auto* buttons = new QHBoxLayout;
+    cmdCommands[1] = new QPushButton("Ok", this);
+    cmdCommands[0] = new QPushButton("Annuler", this);
+    cmdCommands[1]->setObjectName("cmdCommands1");
+    cmdCommands[0]->setObjectName("cmdCommands0");
+    cmdCommands[1]->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(cmdCommands[1]);
+    buttons->addWidget(cmdCommands[0]);
+    column->addLayout(buttons);
+    connect(cmdCommands[1], &QPushButton::clicked, this, [this] { cmdCommands_Click(1); });
+    connect(cmdCommands[0], &QPushButton::clicked, this, [this] { cmdCommands_Click(0); });
+    Form_Load();
+}
+
+void wLevel::Form_Load() {
+    Guard("wLevel.Form_Load", [&] {
+        chkLevelAsk->setChecked(Conversions::ToInteger(ReadSetting("Options", "LevelAsk", "0")) != 0);
+        const int level = Conversions::ToInteger(ReadSetting("Options", "LevelValue", "5"));
+        if (level < 4 || level > 7) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+        optLevelValue[static_cast<std::size_t>(level)]->setChecked(true);
+    });
+}
+
+void wLevel::cmdCommands_Click(int index) {
+    Guard("wLevel.cmdCommands_Click", [&] {
+        if (index == 1) {
+            IniParamProcs::WriteSetting("Options", "LevelAsk",
+                                        Conversions::BoolText(chkLevelAsk->isChecked()));
+            for (int level = 4; level <= 7; ++level)
+                if (optLevelValue[static_cast<std::size_t>(level)]->isChecked())
+                    IniParamProcs::WriteSetting("Options", "LevelValue", std::to_string(level));
+            mOk = true;
+        }
+        // Hidden, not destroyed: the caller still reads Ok.
+        hide();
+        setResult(index == 1 ? QDialog::Accepted : QDialog::Rejected);
+    });
+}

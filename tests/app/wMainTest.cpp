@@ -1,0 +1,329 @@
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <memory>
+
+#include "app/wMain.h"
+#include "cellview/ctrlCell.h"
+#include "document/wGrid.h"
+#include "model/clsCell.h"
+#include "services/IniParamProcs.h"
+#include "support/QtTestSupport.h"
+
+namespace {
+
+const long Grey = 0x888888;
+
+long ButtonColor(QPushButton* b) {
+    // The palette buttons carry their colour as a style sheet "background-color: #rrggbb".
+    const QString css = b->styleSheet();
+    const int at = css.indexOf("background-color: #");
+    const QString hex = css.mid(at + 19, 6);
+    const long rgb = hex.toLong(nullptr, 16);
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+std::string GridFile(const std::string& entries) { return "[]\r\n" + entries; }
+
+}  // namespace
+
+class wMainTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempEnv> env;
+    std::unique_ptr<wMain> main;
+
+    wGrid* NewGrid() {
+        main->mnuFileNew_Click();
+        return main->ActiveGrid();
+    }
+    void Select(wGrid* grid, int index) { grid->ctrlCells(index)->DoSelect(); }
+
+private slots:
+    void init() {
+        main.reset();
+        env = std::make_unique<TempEnv>();
+        Scripted().Reset();
+        main = std::make_unique<wMain>();
+        main->resize(900, 700);
+        main->show();
+    }
+    void cleanup() {
+        // Nothing modified is left to ask about; close without questions.
+        Scripted().answers.clear();
+        main.reset();
+    }
+
+    void noActiveCellGreysAndDisablesThePalette() {
+        main->UpdateColors();
+        for (int i = 0; i < 10; ++i) {
+            QVERIFY(!main->cmdValue[i]->isEnabled());
+            QVERIFY(!main->cmdMask[i]->isEnabled());
+            QCOMPARE(ButtonColor(main->cmdValue[i]), Grey);
+        }
+        QCOMPARE(main->cmdValue[3]->toolTip(),
+                 QString("Affectation de la valeur 3 à la cellule active"));
+        QCOMPARE(main->cmdMask[3]->toolTip(),
+                 QString("Inhibition de la valeur 3 pour la cellule active"));
+    }
+
+    void paletteFollowsCandidatesAndInhibitions() {
+        wGrid* grid = NewGrid();
+        main->mnuGridConfig_Click();  // leave initialisation mode: entries are plain digits
+        QVERIFY(!main->mnuGridConfig->isChecked());
+        // Row 1 holds 1, 3, 4, 6, 8, 9 elsewhere: square 1 keeps 2, 5, 7.
+        const int digits[][2] = {{2, 1}, {3, 3}, {4, 4}, {5, 6}, {6, 8}, {7, 9}};
+        for (const auto& [square, digit] : digits) {
+            Select(grid, square);
+            main->cmdValue_Click(digit);
+        }
+        Select(grid, 1);
+        for (int d = 1; d <= 9; ++d) {
+            const bool candidate = d == 2 || d == 5 || d == 7;
+            QCOMPARE(main->cmdValue[d]->isEnabled(), candidate);
+            QCOMPARE(main->cmdMask[d]->isEnabled(), candidate);
+            QCOMPARE(ButtonColor(main->cmdMask[d]), candidate ? 0x00CC00L : Grey);
+        }
+        QVERIFY(main->cmdValue[0]->isEnabled());
+        QVERIFY(main->cmdMask[0]->isEnabled());
+
+        main->cmdMask_Click(5);
+        QCOMPARE(ButtonColor(main->cmdMask[5]), 0x0000CCL);
+        QVERIFY(!main->cmdValue[5]->isEnabled());
+        QCOMPARE(grid->Journal().back(), std::string("1|0|0|0|1|0|0|32"));
+        main->cmdMask_Click(0);
+        QCOMPARE(grid->Journal().back(), std::string("1|0|0|32|1|0|0|0"));
+    }
+
+    void valueEntryRecordsAndRefuses() {
+        wGrid* grid = NewGrid();
+        main->mnuGridConfig_Click();
+        Select(grid, 12);
+        main->cmdValue_Click(7);
+        QCOMPARE(grid->Journal().back(), std::string("12|0|0|0|12|7|0|0"));
+
+        // A digit already in the row is refused while help digits show...
+        Select(grid, 13);
+        const int beeps = Scripted().beeps;
+        main->cmdValue_Click(7);
+        QCOMPARE(Scripted().beeps, beeps + 1);
+        QCOMPARE(int(grid->ctrlCells(13)->Value()), 0);
+        // ...and so is an inhibited one.
+        main->cmdMask_Click(4);
+        main->cmdValue_Click(4);
+        QCOMPARE(Scripted().beeps, beeps + 2);
+        QCOMPARE(int(grid->ctrlCells(13)->Value()), 0);
+        // With help digits hidden, any digit goes in.
+        main->mnuGridHelpNone_Click();
+        main->cmdValue_Click(7);
+        QCOMPARE(int(grid->ctrlCells(13)->Value()), 7);
+        main->mnuGridHelpNone_Click();
+    }
+
+    void givensAreLockedInInitialisationModeOnly() {
+        wGrid* grid = NewGrid();
+        QVERIFY(main->mnuGridConfig->isChecked());  // a new grid starts in it
+        Select(grid, 81);
+        main->cmdValue_Click(9);
+        QVERIFY(grid->ctrlCells(81)->Locked());
+        QCOMPARE(grid->Journal().back(), std::string("81|0|0|0|81|9|1|0"));
+        main->mnuGridConfig_Click();
+        const int beeps = Scripted().beeps;
+        main->cmdValue_Click(0);  // "X" on a given outside initialisation mode
+        QCOMPARE(Scripted().beeps, beeps + 1);
+        QCOMPARE(int(grid->ctrlCells(81)->Value()), 9);
+        main->mnuGridConfig_Click();
+        main->cmdValue_Click(0);  // in initialisation mode it empties and unlocks
+        QCOMPARE(int(grid->ctrlCells(81)->Value()), 0);
+        QVERIFY(!grid->ctrlCells(81)->Locked());
+    }
+
+    void inhibitingDigitOneOfSquare81() {
+        wGrid* grid = NewGrid();
+        Select(grid, 81);
+        main->cmdMask_Click(1);
+        QCOMPARE(grid->Journal().back(), std::string("81|0|0|0|81|0|0|2"));
+    }
+
+    void completingTheGridRunsTheAnswerCheck() {
+        // A solved grid with square 81 missing; its givens are locked.
+        const char* solution =
+            "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+        std::string entries;
+        for (int i = 1; i <= 81; ++i)
+            entries += std::to_string(i) + "=" + (i == 81 ? "0|0|0" : std::string(1, solution[i - 1]) + "|1|0") + "\r\n";
+        const std::string file = env->Path("almost.cv3");
+        WriteWholeFile(file, GridFile(entries));
+        QVERIFY(main->OpenGridFile(QString::fromStdString(file)));
+        wGrid* grid = main->ActiveGrid();
+        Select(grid, 81);
+        Scripted().boxes.clear();
+        main->cmdValue_Click(9);
+        QCOMPARE(Scripted().boxes.size(), size_t(1));
+        QCOMPARE(Scripted().boxes[0].text, std::string("Il n'y a aucune erreur."));
+        QCOMPARE(Scripted().boxes[0].icon, Platform::Icon::Information);
+    }
+
+    void commandLineQuoteRule() {
+        const std::string file = env->Path("Grille du jour.cv3");
+        WriteWholeFile(file, GridFile("1=5|1|0\r\n"));
+        const QString path = QString::fromStdString(file);
+        main->Startup("\"" + path + "\"");
+        QCOMPARE(main->Grids().size(), size_t(1));
+        QCOMPARE(main->Grids()[0]->Caption(), QString("Grille du jour"));
+        QVERIFY(main->Grids()[0]->ctrlCells(1)->Locked());
+
+        // Two paths are one path, which does not load.
+        main.reset();
+        main = std::make_unique<wMain>();
+        main->Startup(path + " " + path);
+        QCOMPARE(main->Grids().size(), size_t(0));
+        // A single double quote is not stripped.
+        main->Startup("\"");
+        QCOMPARE(main->Grids().size(), size_t(0));
+    }
+
+    void reloadQuestion() {
+        const std::string file = env->Path("a.cv3");
+        WriteWholeFile(file, GridFile("1=5|0|0\r\n"));
+        const QString path = QString::fromStdString(file);
+        QVERIFY(main->OpenGridFile(path));
+        wGrid* first = main->ActiveGrid();
+
+        Scripted().answers = {Platform::Answer::Cancel};
+        QVERIFY(!main->OpenGridFile(path));
+        QCOMPARE(main->Grids().size(), size_t(1));
+        QCOMPARE(main->Grids()[0], first);
+        const auto& box = Scripted().boxes.back();
+        QCOMPARE(box.text, std::string("Ce fichier est déjà ouvert.\r\nVoulez-vous le recharger "
+                                       "\r\net perdre toutes les modifications ?"));
+        QCOMPARE(box.defaultButton, 2);
+        QCOMPARE(box.buttons, Platform::Buttons::OKCancel);
+
+        Scripted().answers = {Platform::Answer::OK};
+        QVERIFY(main->OpenGridFile(path));
+        QCOMPARE(main->Grids().size(), size_t(1));
+        QVERIFY(main->Grids()[0] != first);
+    }
+
+    void openingAFileLeavesInitialisationMode() {
+        const std::string file = env->Path("b.cv3");
+        WriteWholeFile(file, GridFile(""));
+        main->mnuGridConfig_Click();
+        QVERIFY(main->mnuGridConfig->isChecked());
+        QVERIFY(main->OpenGridFile(QString::fromStdString(file)));
+        QVERIFY(!main->mnuGridConfig->isChecked());
+        QVERIFY(main->OpenGridFile(QString::fromStdString(env->Path("c.cv3"))) == false);
+        QVERIFY(!main->mnuGridConfig->isChecked());
+    }
+
+    void droppedFilesOpenInOrderAndFailuresLeaveNoWindow() {
+        const std::string good = env->Path("good.cv3");
+        const std::string bad = env->Path("bad.cv3");
+        WriteWholeFile(good, GridFile("1=5|1|0\r\n"));
+        WriteWholeFile(bad, GridFile("1=5|1\r\n"));  // a malformed entry
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(bad)),
+                      QUrl::fromLocalFile(QString::fromStdString(good))});
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(main.get(), &drop);
+        QCOMPARE(main->Grids().size(), size_t(1));
+        QCOMPARE(main->Grids()[0]->Path(), good);
+        // The malformed entry was reported by the opening routine.
+        bool reported = false;
+        for (const auto& box : Scripted().boxes)
+            reported |= box.icon == Platform::Icon::Critical &&
+                        box.text.find("wMain\r\nFunction : OpenGridFile") != std::string::npos;
+        QVERIFY(reported);
+    }
+
+    void newGridsAreNumbered() {
+        NewGrid();
+        wGrid* second = NewGrid();
+        NewGrid();
+        QStringList captions;
+        for (wGrid* g : main->Grids()) captions << g->Caption();
+        QCOMPARE(captions, QStringList({"Grille1", "Grille2", "Grille3"}));
+        main->CloseGridWindow(second);
+        QCOMPARE(NewGrid()->Caption(), QString("Grille4"));
+    }
+
+    void duplicateCaptions() {
+        wGrid* g1 = NewGrid();
+        main->mnGridCopy_Click();
+        QCOMPARE(main->ActiveGrid()->Caption(), QString("Grille1 (1)"));
+        main->ShowGridWindow(g1);
+        main->mnGridCopy_Click();
+        QCOMPARE(main->ActiveGrid()->Caption(), QString("Grille1 (2)"));
+        main->mnGridCopy_Click();  // from "Grille1 (2)": the base name is still Grille1
+        QCOMPARE(main->ActiveGrid()->Caption(), QString("Grille1 (3)"));
+    }
+
+    void commandsWithoutAGrid() {
+        Scripted().beeps = 0;
+        main->mnuFileClose_Click();
+        QCOMPARE(Scripted().beeps, 0);
+        for (auto command : {&wMain::mnuFileSave_Click, &wMain::mnuFilePrint_Click,
+                             &wMain::mnuEditUndo_Click, &wMain::mnuEditRedo_Click,
+                             &wMain::mnuHelpAsk_Click, &wMain::mnuHelpSolve_Click})
+            (main.get()->*command)();
+        QCOMPARE(Scripted().beeps, 6);
+        QVERIFY(Scripted().boxes.empty());
+    }
+
+    void toolbarDispatchesByName() {
+        auto* action = main->findChild<QAction*>("mnuGridConfig", Qt::FindChildrenRecursively);
+        QVERIFY(action);
+        // The toolbar button is the action of the toolbar with that key.
+        QAction* button = nullptr;
+        for (QAction* a : main->findChildren<QAction*>("mnuGridConfig"))
+            if (a != main->mnuGridConfig) button = a;
+        QVERIFY(button);
+        button->trigger();
+        QVERIFY(main->mnuGridConfig->isChecked());
+        QCOMPARE(button->isChecked(), main->mnuGridConfig->isChecked());
+        button->trigger();
+        QVERIFY(!main->mnuGridConfig->isChecked());
+        QCOMPARE(button->isChecked(), false);
+    }
+
+    void storedModesApplyAtStartup() {
+        IniParamProcs::WriteSetting("Options", "NoAutoMasks", "1");
+        IniParamProcs::WriteSetting("Options", "GridHelpNone", "True");
+        main->Startup("");
+        QVERIFY(main->mnuGridNoAutoMasks->isChecked());
+        QVERIFY(main->mnuGridHelpNone->isChecked());
+        wGrid* grid = NewGrid();
+        QVERIFY(grid->NoAutoMask());
+    }
+
+    void activationDrivesCaptionAndStatusBar() {
+        const std::string file = env->Path("d.cv3");
+        WriteWholeFile(file, GridFile(""));
+        QVERIFY(main->OpenGridFile(QString::fromStdString(file)));
+        QCOMPARE(main->windowTitle(), QString("Corvane - d"));
+        QCOMPARE(main->StatusPath(), QString::fromStdString(file));
+        main->mnuFileClose_Click();
+        QCOMPARE(main->windowTitle(), QString("Corvane"));
+        QCOMPARE(main->StatusPath(), QString());
+        QVERIFY(main->Cell() == nullptr);
+    }
+
+    void quittingAsksEveryModifiedGrid() {
+        wGrid* grid = NewGrid();
+        Select(grid, 1);
+        main->cmdValue_Click(5);
+        Scripted().answers = {Platform::Answer::Cancel};
+        QVERIFY(!main->close());
+        QCOMPARE(main->Grids().size(), size_t(1));
+        Scripted().answers = {Platform::Answer::No};
+        QVERIFY(main->close());
+        QCOMPARE(main->Grids().size(), size_t(0));
+    }
+};
+
+CORVANE_QTEST_MAIN(wMainTest)
+#include "wMainTest.moc"
