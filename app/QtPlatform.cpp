@@ -40,12 +40,17 @@ private:
     QtPlatform& mPlatform;
 };
 
-// "Description|pattern|..." as Qt name filters "Description (pattern)".
+// "Description|pattern|..." as Qt name filters "Description (pattern)". "*.*" means every file,
+// as it does on Windows; to Qt it would mean only names that hold a full stop.
 QStringList NameFilters(const std::string& filter) {
     const QStringList parts = Q(filter).split('|');
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns)
+            if (pattern.trimmed() == "*.*") pattern = "*";
+        filters << parts[i] + " (" + patterns.join(' ') + ")";
+    }
     return filters;
 }
 
@@ -56,6 +61,8 @@ Platform::Answer QtPlatform::MsgBox(const std::string& text, Platform::Buttons b
     using Platform::Answer;
     HelpfulMessageBox box(OwnerWidget(nullptr), helpContext, *this);
     box.setWindowTitle(Platform::AppTitle);
+    // Plain text: a file name in a message may look like markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(Q(text));
     switch (icon) {
         case Platform::Icon::Critical: box.setIcon(QMessageBox::Critical); break;

@@ -6,6 +6,8 @@
 
 #include "app/QtPlatform.h"
 #include "app/wMain.h"
+#include "resources/ImageList.h"
+#include "resources/Resources.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     if (qtTranslator.load(QLocale(QLocale::French), "qtbase", "_",
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTranslator);
+    InitCorvaneResources();
+    app.setWindowIcon(ApplicationIcon());
     QtPlatform platform;
     Platform::Install(&platform);
 

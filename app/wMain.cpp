@@ -23,6 +23,7 @@
 #include <filesystem>
 
 #include "app/PaletteLayout.h"
+#include "app/wSplash.h"
 #include "cellview/ctrlCell.h"
 #include "dialogs/wLevel.h"
 #include "document/wGrid.h"
@@ -34,6 +35,7 @@
 #include "services/FilesPaths.h"
 #include "services/IniParamProcs.h"
 #include "services/Platform.h"
+#include "resources/ImageList.h"
 
 using ErrorHandling::Guard;
 using IniParamProcs::ReadSetting;
@@ -66,30 +68,29 @@ struct ToolbarEntry {
     const char* key;  // "" for a separator
     const char* tooltip;
     bool check;
-    const char* themeIcon;
 };
 
 const ToolbarEntry ToolbarEntries[] = {
-    {"", "", false, ""},
-    {"mnuFileQuit", "Quitter", false, "application-exit"},
-    {"", "", false, ""},
-    {"mnuFileNew", "Nouvelle grille", false, "document-new"},
-    {"mnuFileCreate", "Générer une grille", false, ""},
-    {"mnuFileOpen", "Ouvrir une grille", false, "document-open"},
-    {"mnuFileClose", "Fermer la grille courante", false, "window-close"},
-    {"mnuFileSave", "Sauvegarder la grille", false, "document-save"},
-    {"mnuFilePrint", "Imprimer la grille", false, "document-print"},
-    {"", "", false, ""},
-    {"mnuEditUndo", "Annuler", false, "edit-undo"},
-    {"mnuEditRedo", "Refaire", false, "edit-redo"},
-    {"", "", false, ""},
-    {"mnuGridConfig", "Mode Initialisation", true, ""},
-    {"mnuGridHelpNone", "Pas de masques", true, ""},
-    {"mnuGridNoAutoMasks", "Masques automatiques", true, ""},
-    {"", "", false, ""},
-    {"", "", false, ""},
-    {"mnuHelpSolve", "Résoudre la grille", false, ""},
-    {"mnuHelpAsk", "Réponses actuelles correctes ?", false, ""},
+    {"", "", false},
+    {"mnuFileQuit", "Quitter", false},
+    {"", "", false},
+    {"mnuFileNew", "Nouvelle grille", false},
+    {"mnuFileCreate", "Générer une grille", false},
+    {"mnuFileOpen", "Ouvrir une grille", false},
+    {"mnuFileClose", "Fermer la grille courante", false},
+    {"mnuFileSave", "Sauvegarder la grille", false},
+    {"mnuFilePrint", "Imprimer la grille", false},
+    {"", "", false},
+    {"mnuEditUndo", "Annuler", false},
+    {"mnuEditRedo", "Refaire", false},
+    {"", "", false},
+    {"mnuGridConfig", "Mode Initialisation", true},
+    {"mnuGridHelpNone", "Pas de masques", true},
+    {"mnuGridNoAutoMasks", "Masques automatiques", true},
+    {"", "", false},
+    {"", "", false},
+    {"mnuHelpSolve", "Résoudre la grille", false},
+    {"mnuHelpAsk", "Réponses actuelles correctes ?", false},
 };
 
 }  // namespace
@@ -208,7 +209,8 @@ void wMain::BuildMenus() {
             &QAction::triggered, this, &wMain::mnuHelpSolve_Click);
     sep(help, "mnuHelpSep1");
     add(help, "mnuHelpHelp", "&Rubriques d'aide", QKeySequence("F1"));
-    add(help, "mnuHelpAbout", "&Au sujet de...");
+    connect(add(help, "mnuHelpAbout", "&Au sujet de..."), &QAction::triggered, this,
+            &wMain::mnuHelpAbout_Click);
 }
 
 void wMain::BuildToolbar() {
@@ -225,7 +227,7 @@ void wMain::BuildToolbar() {
         a->setObjectName(entry.key);
         a->setToolTip(QString::fromUtf8(entry.tooltip));
         a->setCheckable(entry.check);
-        if (*entry.themeIcon) a->setIcon(QIcon::fromTheme(entry.themeIcon));
+        a->setIcon(ToolbarImage(entry.key));
         const QString key = entry.key;
         connect(a, &QAction::triggered, this, [this, key] { tbrTools_ButtonClick(key); });
     }
@@ -311,6 +313,8 @@ void wMain::Startup(const QString& commandLine) {
                 line = line.mid(1, line.size() - 2);
             OpenGridFile(line);
         }
+        if (Conversions::ToNumber(ReadSetting("Options", "NoSplash", "0")) != 1 && !mSplash)
+            mSplash = wSplash::ShowSplash(this);
         for (int i = 0; i < 7; ++i)
             ColorSlots::Colors[static_cast<std::size_t>(i)] = Conversions::ToInteger(
                 ReadSetting("Options", ColorSlots::Key(i), "0"));
@@ -679,6 +683,14 @@ void SetToolButton(QToolBar* bar, const char* key, bool pressed) {
         if (a->objectName() == key) a->setChecked(pressed);
 }
 
+void SetToolImage(QToolBar* bar, const char* key, const char* image) {
+    for (QAction* a : bar->actions())
+        if (a->objectName() == key) {
+            a->setIcon(ToolbarImage(image));
+            a->setProperty("imageKey", QString(image));
+        }
+}
+
 }  // namespace
 
 void wMain::mnuGridConfig_Click() {
@@ -693,6 +705,7 @@ void wMain::mnuGridHelpNone_Click() {
         mnuGridHelpNone->setChecked(!mnuGridHelpNone->isChecked());
         const bool on = mnuGridHelpNone->isChecked();
         SetToolButton(tbrTools, "mnuGridHelpNone", on);
+        SetToolImage(tbrTools, "mnuGridHelpNone", on ? "mnuGridHelpDisplay" : "mnuGridHelpNone");
         for (wGrid* grid : Grids()) grid->UpdateGrid();
         UpdateColors();
         WriteSetting("Options", "GridHelpNone", on ? "1" : "0");
@@ -704,6 +717,8 @@ void wMain::mnuGridNoAutoMasks_Click() {
         mnuGridNoAutoMasks->setChecked(!mnuGridNoAutoMasks->isChecked());
         const bool on = mnuGridNoAutoMasks->isChecked();
         SetToolButton(tbrTools, "mnuGridNoAutoMasks", on);
+        SetToolImage(tbrTools, "mnuGridNoAutoMasks",
+                     on ? "mnuGridNoAutoMasksOn" : "mnuGridNoAutoMasks");
         for (wGrid* grid : Grids()) grid->SetNoAutoMask(on);
         WriteSetting("Options", "NoAutoMasks", on ? "1" : "0");
     });
@@ -784,6 +799,10 @@ void wMain::mnuHelpSolve_Click() {
                              Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
         if (answer == Platform::Answer::OK) grid->SolveGrid();
     });
+}
+
+void wMain::mnuHelpAbout_Click() {
+    Guard("wMain.mnuHelpAbout_Click", [&] { wSplash::ShowAbout(this); });
 }
 
 // --- Window events ---------------------------------------------------------------------------

@@ -103,6 +103,7 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
     void mnuFileSaveAs_Click();
     void mnGridCopy_Click();
+    void mnuHelpAbout_Click();
     void mnuGridReinit_Click();
     QString DuplicateCaption(const QString& caption) const;
     // Deletes a grid window without asking (one the player never saw, or already agreed).
@@ -119,5 +120,6 @@ private:
     QGroupBox* frmMask = nullptr;
     QLabel* mStatusPath = nullptr;
     QPointer<wGrid> mActiveGrid;
+    QPointer<QWidget> mSplash;
     int mNewGridCounter = 0;
 };

@@ -1,5 +1,7 @@
 #include "services/Conversions.h"
 
+#include <locale.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -34,20 +36,39 @@ std::size_t NumberLength(const std::string& text, std::size_t pos) {
     return i - pos;
 }
 
+// Always with a full stop: Qt sets the C library's locale from the environment, and a French
+// one would make strtod stop at the "." of "1.5".
 double Parse(const std::string& text, std::size_t pos, std::size_t len) {
-    return std::strtod(text.substr(pos, len).c_str(), nullptr);
+    static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    return ::strtod_l(text.substr(pos, len).c_str(), nullptr, classic);
 }
 
-bool TryNumber(const std::string& text, double& value) {
+enum class Parsed { NotANumber, Number, TooLarge };
+
+Parsed TryNumber(const std::string& text, double& value) {
     std::size_t begin = 0;
     while (begin < text.size() && IsBlank(text[begin])) ++begin;
     const std::size_t len = NumberLength(text, begin);
-    if (len == 0) return false;
+    if (len == 0) return Parsed::NotANumber;
     std::size_t end = begin + len;
     while (end < text.size() && IsBlank(text[end])) ++end;
-    if (end != text.size()) return false;
+    if (end != text.size()) return Parsed::NotANumber;
     value = Parse(text, begin, len);
-    return std::isfinite(value);
+    return std::isfinite(value) ? Parsed::Number : Parsed::TooLarge;
+}
+
+// A number too large for a double is still a number: it overflows.
+double StrictNumber(const std::string& text) {
+    double value = 0;
+    switch (TryNumber(text, value)) {
+        case Parsed::NotANumber:
+            ErrorHandling::Raise(ErrorHandling::errTypeMismatch);
+        case Parsed::TooLarge:
+            ErrorHandling::Raise(ErrorHandling::errOverflow);
+        case Parsed::Number:
+            break;
+    }
+    return value;
 }
 
 double RoundedInRange(const std::string& text, double lo, double hi) {
@@ -61,9 +82,7 @@ double RoundedInRange(const std::string& text, double lo, double hi) {
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
 double ToNumber(const std::string& text) {
-    double value = 0;
-    if (!TryNumber(text, value)) ErrorHandling::Raise(ErrorHandling::errTypeMismatch);
-    return value;
+    return StrictNumber(text);
 }
 
 std::int32_t ToInteger(const std::string& text) {
@@ -89,9 +108,7 @@ bool ToBoolean(const std::string& text) {
         word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
     if (word == "true") return true;
     if (word == "false") return false;
-    double value = 0;
-    if (!TryNumber(text, value)) ErrorHandling::Raise(ErrorHandling::errTypeMismatch);
-    return value != 0;
+    return StrictNumber(text) != 0;
 }
 
 double LeadingNumber(const std::string& text) {

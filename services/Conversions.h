@@ -5,7 +5,7 @@
 
 // The text-to-value conversions that readers of settings and grid files apply.
 // Strict conversions fail with error 13 (type mismatch) on text that is not a number and with
-// error 6 (overflow) when the rounded number does not fit the target type.
+// error 6 (overflow) when the number does not fit a double or the rounded number its type.
 namespace Conversions {
 
 // Round to the nearest integer, halves to the even neighbour.

@@ -68,7 +68,10 @@ void ReportError(const std::string& where, long number) {
 namespace {
 
 long FromErrorCode(const std::error_code& code) {
-    switch (static_cast<std::errc>(code.value())) {
+    // Only system codes are errno values; a stream failure's code 1 is no EPERM.
+    const std::error_condition condition = code.default_error_condition();
+    if (condition.category() != std::generic_category()) return errPathFileAccess;
+    switch (static_cast<std::errc>(condition.value())) {
         case std::errc::no_such_file_or_directory:
             return errFileNotFound;
         case std::errc::permission_denied:

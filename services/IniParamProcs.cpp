@@ -222,7 +222,9 @@ bool WriteFileAtomic(const std::string& file, const std::string& text) {
     mode_t mode = 0666;
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) return false;
+        // Without any write bit the file is read-only, also for root, whom access() lets by.
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+            return false;
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -262,7 +264,12 @@ template <class Change>
 void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
     std::string before;
     const bool existed = ReadFileText(file, before);
-    if (!existed && !createIfMissing) return;
+    if (!existed) {
+        // A file that is there but cannot be read must not be replaced by one holding only the
+        // new key.
+        struct stat st {};
+        if (!createIfMissing || ::stat(file.c_str(), &st) == 0 || errno != ENOENT) return;
+    }
     IniDocument doc = IniDocument::Parse(before);
     if (!change(doc)) return;
     const std::string after = doc.Serialize();

@@ -1,0 +1,527 @@
+#include "services/RegBase.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "services/IniParamProcs.h"
+
+extern char** environ;
+
+namespace RegBase {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// A base directory variable; relative values are to be ignored.
+std::string BaseDir(const char* name, const char* underHome) {
+    const std::string value = Env(name);
+    if (!value.empty() && value.front() == '/') return value;
+    return Env("HOME") + underHome;
+}
+
+std::vector<std::string> DirList(const char* name, const char* fallback) {
+    std::string value = Env(name);
+    if (value.empty()) value = fallback;
+    std::vector<std::string> dirs;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        const std::size_t end = std::min(value.find(':', start), value.size());
+        const std::string dir = value.substr(start, end - start);
+        if (!dir.empty() && dir.front() == '/') dirs.push_back(dir);
+        start = end + 1;
+    }
+    return dirs;
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    if (part.empty()) return true;
+    for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
+        if (SameIgnoringCase(text.substr(i, part.size()), part)) return true;
+    return false;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Well-formed UTF-8, as desktop entries and XML require.
+bool ValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t extra = (c & 0xE0) == 0xC0   ? 1
+                                  : (c & 0xF0) == 0xE0 ? 2
+                                  : (c & 0xF8) == 0xF0 ? 3
+                                                       : 0;
+        if (extra == 0 || i + extra >= s.size()) return false;
+        static constexpr unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
+        unsigned code = c & (0x7Fu >> (extra + 1));
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            code = (code << 6) | (t & 0x3F);
+        }
+        if (code < kMin[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// One argument of an Exec line: in double quotes, with ", `, $ and \ escaped by a backslash, and
+// % doubled so that it is never read as a field code. Nothing when the text holds a control
+// character that no desktop entry can carry.
+std::optional<std::string> QuoteArgument(std::string_view arg) {
+    std::string out = "\"";
+    for (const char ch : arg) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '`' || ch == '$' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (ch == '%') {
+            out += "%%";
+        } else if (IsControl(c) && ch != '\t' && ch != '\n' && ch != '\r') {
+            return std::nullopt;
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+// The escapes of a desktop entry's string values, applied over the quoting: a line break in a
+// path becomes "\n" and cannot start a new key.
+std::string EscapeValue(std::string_view s) {
+    std::string out;
+    for (const char ch : s) {
+        switch (ch) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += ch;
+                break;
+        }
+    }
+    return out;
+}
+
+// "%1" of the open command is the file's path: the field code %f, which must stand unquoted.
+// Other words of the template are passed as literal arguments.
+std::optional<std::string> ExecValue(const std::string& program, const std::string& argTemplate) {
+    std::optional<std::string> line = QuoteArgument(program);
+    if (!line) return std::nullopt;
+    std::size_t i = 0;
+    while (i < argTemplate.size()) {
+        if (argTemplate[i] == ' ' || argTemplate[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < argTemplate.size() && argTemplate[end] != ' ' && argTemplate[end] != '\t')
+            ++end;
+        std::string_view word(argTemplate.data() + i, end - i);
+        i = end;
+        if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+            word = word.substr(1, word.size() - 2);
+        if (word == "%1" || word == "%L" || word == "%l") {
+            *line += " %f";
+        } else {
+            const std::optional<std::string> literal = QuoteArgument(word);
+            if (!literal) return std::nullopt;
+            *line += ' ' + *literal;
+        }
+    }
+    return EscapeValue(*line);
+}
+
+std::string XmlEscape(std::string_view s) {
+    std::string out;
+    for (const char ch : s) {
+        switch (ch) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += ch;
+                break;
+        }
+    }
+    return out;
+}
+
+std::string MimePackageText(const std::string& extension, const std::string& description) {
+    return std::string(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<mime-info xmlns=\"http://www.freedesktop.org/standards/"
+               "shared-mime-info\">\n"
+               "  <mime-type type=\"") +
+           GridMimeType + "\">\n    <comment>" + XmlEscape(description) +
+           "</comment>\n"
+           // Grid files are plain text: editors stay among the programs offered.
+           "    <sub-class-of type=\"text/plain\"/>\n"
+           "    <icon name=\"" +
+           IconName + "\"/>\n    <glob pattern=\"*." + XmlEscape(extension) +
+           "\"/>\n  </mime-type>\n</mime-info>\n";
+}
+
+std::string DesktopEntryText(const std::string& exec) {
+    return std::string(
+               "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Version=1.5\n"
+               "Name=Corvane\n"
+               "GenericName=Sudoku\n"
+               "Comment=Jouer, vérifier, résoudre et créer des grilles de Sudoku\n"
+               "Icon=") +
+           IconName + "\nExec=" + exec +
+           "\nTerminal=false\n"
+           "MimeType=" +
+           GridMimeType +
+           ";\n"
+           "Categories=Game;LogicGame;\n";
+}
+
+// --- Who holds the extension and the type -----------------------------------------------------
+
+std::string DecodeEntities(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') {
+            out += s[i];
+            continue;
+        }
+        const std::size_t semi = s.find(';', i);
+        if (semi == std::string_view::npos) {
+            out += s.substr(i);
+            break;
+        }
+        const std::string_view name = s.substr(i + 1, semi - i - 1);
+        if (name == "amp")
+            out += '&';
+        else if (name == "lt")
+            out += '<';
+        else if (name == "gt")
+            out += '>';
+        else if (name == "quot")
+            out += '"';
+        else if (name == "apos")
+            out += '\'';
+        else if (name.size() > 1 && name[0] == '#') {
+            // Only ASCII matters for globs and type names.
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const unsigned long code =
+                std::strtoul(std::string(name.substr(hex ? 2 : 1)).c_str(), nullptr, hex ? 16 : 10);
+            out += code > 0 && code < 0x80 ? static_cast<char>(code) : '?';
+        } else {
+            out += s.substr(i, semi - i + 1);
+        }
+        i = semi;
+    }
+    return out;
+}
+
+std::optional<std::string> Attribute(std::string_view tag, std::string_view name) {
+    std::size_t i = 0;
+    while (i < tag.size()) {
+        const std::size_t eq = tag.find('=', i);
+        if (eq == std::string_view::npos) return std::nullopt;
+        std::size_t nameEnd = eq;
+        while (nameEnd > i && (tag[nameEnd - 1] == ' ' || tag[nameEnd - 1] == '\t' ||
+                               tag[nameEnd - 1] == '\n' || tag[nameEnd - 1] == '\r'))
+            --nameEnd;
+        std::size_t nameStart = nameEnd;
+        while (nameStart > i && tag[nameStart - 1] != ' ' && tag[nameStart - 1] != '\t' &&
+               tag[nameStart - 1] != '\n' && tag[nameStart - 1] != '\r')
+            --nameStart;
+        std::size_t q = eq + 1;
+        while (q < tag.size() &&
+               (tag[q] == ' ' || tag[q] == '\t' || tag[q] == '\n' || tag[q] == '\r'))
+            ++q;
+        if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return std::nullopt;
+        const std::size_t close = tag.find(tag[q], q + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        if (tag.substr(nameStart, nameEnd - nameStart) == name)
+            return DecodeEntities(tag.substr(q + 1, close - q - 1));
+        i = close + 1;
+    }
+    return std::nullopt;
+}
+
+// Calls found(type, pattern) for every glob of a shared-mime-info package.
+void ForEachGlob(std::string_view xml,
+                 const std::function<void(const std::string&, const std::string&)>& found) {
+    std::string type;
+    std::size_t i = 0;
+    while ((i = xml.find('<', i)) != std::string_view::npos) {
+        if (xml.substr(i, 4) == "<!--") {
+            const std::size_t end = xml.find("-->", i + 4);
+            if (end == std::string_view::npos) return;
+            i = end + 3;
+            continue;
+        }
+        if (xml.substr(i, 9) == "<![CDATA[") {
+            const std::size_t end = xml.find("]]>", i + 9);
+            if (end == std::string_view::npos) return;
+            i = end + 3;
+            continue;
+        }
+        // The tag ends at the first '>' outside quotes.
+        std::size_t end = i + 1;
+        char quote = 0;
+        while (end < xml.size() && (quote || xml[end] != '>')) {
+            if (quote && xml[end] == quote)
+                quote = 0;
+            else if (!quote && (xml[end] == '"' || xml[end] == '\''))
+                quote = xml[end];
+            ++end;
+        }
+        if (end >= xml.size()) return;
+        std::string_view tag = xml.substr(i + 1, end - i - 1);
+        i = end + 1;
+        if (tag.empty() || tag[0] == '?' || tag[0] == '!') continue;
+        const bool closing = tag[0] == '/';
+        if (closing) tag.remove_prefix(1);
+        const bool selfClosing = !tag.empty() && tag.back() == '/';
+        std::size_t nameEnd = 0;
+        while (nameEnd < tag.size() && tag[nameEnd] != ' ' && tag[nameEnd] != '\t' &&
+               tag[nameEnd] != '\n' && tag[nameEnd] != '\r' && tag[nameEnd] != '/')
+            ++nameEnd;
+        std::string_view name = tag.substr(0, nameEnd);
+        if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
+            name.remove_prefix(colon + 1);
+        if (name == "mime-type") {
+            type = closing || selfClosing ? std::string() : Attribute(tag, "type").value_or("");
+        } else if (name == "glob" && !closing && !type.empty()) {
+            if (const auto pattern = Attribute(tag, "pattern")) found(type, *pattern);
+        }
+    }
+}
+
+// A package of the user's or the system's data folders that gives "*.<ext>" to another type.
+// Our own package is left out: it is rewritten anyway.
+bool ExtensionHeldByOther(const std::string& extension, const std::string& dataHome,
+                          const std::vector<std::string>& dataDirs) {
+    const std::string pattern = "*." + extension;
+    const fs::path ownPackage = fs::path(dataHome) / "mime" / "packages" / MimePackageName;
+    std::vector<std::string> dirs{dataHome};
+    dirs.insert(dirs.end(), dataDirs.begin(), dataDirs.end());
+    for (const std::string& dir : dirs) {
+        std::error_code ec;
+        for (fs::directory_iterator it(fs::path(dir) / "mime" / "packages", ec), end;
+             !ec && it != end; it.increment(ec)) {
+            const fs::path file = it->path();
+            if (file.extension() != ".xml" || file == ownPackage) continue;
+            std::string xml;
+            // The system's catalogue is large: read the globs only where the extension occurs.
+            if (!IniParamProcs::ReadFileText(file.string(), xml) ||
+                !ContainsIgnoringCase(xml, extension))
+                continue;
+            bool other = false;
+            ForEachGlob(xml, [&](const std::string& type, const std::string& glob) {
+                if (SameIgnoringCase(glob, pattern) && !SameIgnoringCase(type, GridMimeType))
+                    other = true;
+            });
+            if (other) return true;
+        }
+    }
+    return false;
+}
+
+// The lists of default applications, in the order the desktop reads them; the first that names
+// a default for the type decides.
+bool TypeHeldByOther(const std::string& configHome, const std::string& dataHome,
+                     const std::vector<std::string>& dataDirs) {
+    std::vector<std::string> desktops;
+    const std::string current = Env("XDG_CURRENT_DESKTOP");
+    for (std::size_t start = 0; start <= current.size();) {
+        const std::size_t end = std::min(current.find(':', start), current.size());
+        std::string name = current.substr(start, end - start);
+        for (char& c : name)
+            c = Lower(c);
+        if (!name.empty()) desktops.push_back(name);
+        start = end + 1;
+    }
+    std::vector<std::string> folders{configHome};
+    for (const std::string& d : DirList("XDG_CONFIG_DIRS", "/etc/xdg"))
+        folders.push_back(d);
+    folders.push_back(dataHome + "/applications");
+    for (const std::string& d : dataDirs)
+        folders.push_back(d + "/applications");
+    for (const std::string& folder : folders) {
+        std::vector<std::string> files;
+        for (const std::string& desktop : desktops)
+            files.push_back(folder + "/" + desktop + "-mimeapps.list");
+        files.push_back(folder + "/mimeapps.list");
+        for (const std::string& file : files) {
+            const auto doc = IniParamProcs::IniDocument::Load(file);
+            const auto value = doc.Get("Default Applications", GridMimeType);
+            if (!value) continue;
+            std::string_view ids(*value);
+            while (!ids.empty()) {
+                const std::size_t semi = std::min(ids.find(';'), ids.size());
+                const std::string_view id = Trim(ids.substr(0, semi));
+                if (!id.empty()) return id != DesktopFileName;
+                ids.remove_prefix(std::min(semi + 1, ids.size()));
+            }
+        }
+    }
+    return false;
+}
+
+// --- Writing ----------------------------------------------------------------------------------
+
+bool AlreadyWritten(const std::string& file, const std::string& text) {
+    std::string current;
+    return IniParamProcs::ReadFileText(file, current) && current == text;
+}
+
+bool WriteInto(const std::string& folder, const std::string& file, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) return false;
+    return IniParamProcs::WriteFileAtomic(file, text);
+}
+
+// Runs a database tool on one folder and waits for it; a tool that is not installed is skipped.
+void RunTool(const char* tool, const std::string& folder) {
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return;
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string name = tool;
+    std::string arg = folder;
+    char* argv[] = {name.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, tool, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+bool ValidExtension(std::string_view ext) {
+    if (ext.empty()) return false;
+    for (const char c : ext)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-' || c == '+' || c == '.'))
+            return false;
+    return true;
+}
+
+bool ValidText(std::string_view s) {
+    if (!ValidUtf8(s)) return false;
+    for (const char c : s)
+        if (IsControl(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+bool RegisterFileType(const std::string& programPath, const std::string& extension,
+                      const std::string& argumentTemplate, const std::string& description,
+                      int /*iconIndex*/) {
+    try {
+        // A relative path would be resolved against the file manager's folder.
+        if (programPath.empty() || programPath.front() != '/' || !ValidUtf8(programPath))
+            return false;
+        const std::string ext =
+            !extension.empty() && extension.front() == '.' ? extension.substr(1) : extension;
+        if (!ValidExtension(ext) || !ValidText(description) || !ValidUtf8(argumentTemplate))
+            return false;
+        const std::optional<std::string> exec = ExecValue(programPath, argumentTemplate);
+        if (!exec) return false;
+
+        const std::string dataHome = BaseDir("XDG_DATA_HOME", "/.local/share");
+        const std::string configHome = BaseDir("XDG_CONFIG_HOME", "/.config");
+        const std::vector<std::string> dataDirs =
+            DirList("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+        if (ExtensionHeldByOther(ext, dataHome, dataDirs)) return false;
+        if (TypeHeldByOther(configHome, dataHome, dataDirs)) return false;
+
+        const std::string mimeFolder = dataHome + "/mime";
+        const std::string packageFolder = mimeFolder + "/packages";
+        const std::string packageFile = packageFolder + "/" + MimePackageName;
+        const std::string appsFolder = dataHome + "/applications";
+        const std::string desktopFile = appsFolder + "/" + DesktopFileName;
+        const std::string package = MimePackageText(ext, description);
+        const std::string entry = DesktopEntryText(*exec);
+
+        const bool packageNew = !AlreadyWritten(packageFile, package);
+        const bool entryNew = !AlreadyWritten(desktopFile, entry);
+        if (packageNew && !WriteInto(packageFolder, packageFile, package)) return false;
+        // The database follows a package that was written, even when the entry then fails:
+        // an unchanged package would not bring the tool back at the next start.
+        bool ok = true;
+        if (entryNew) ok = WriteInto(appsFolder, desktopFile, entry);
+        if (packageNew) RunTool("update-mime-database", mimeFolder);
+        if (entryNew && ok) RunTool("update-desktop-database", appsFolder);
+        return ok;
+    } catch (...) {
+        // No message ever: the association is a convenience, the program works without it.
+        return false;
+    }
+}
+
+}  // namespace RegBase

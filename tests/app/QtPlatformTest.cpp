@@ -1,0 +1,366 @@
+#include "app/QtPlatform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QListView>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
+#include <functional>
+#include <memory>
+
+#include "services/ErrorHandling.h"
+#include "support/QtTestSupport.h"
+
+Q_DECLARE_METATYPE(Platform::Buttons)
+Q_DECLARE_METATYPE(Platform::Icon)
+Q_DECLARE_METATYPE(Platform::Answer)
+
+namespace {
+
+// Runs act on the next modal widget, from inside its event loop. A widget that act leaves open
+// is closed after a few seconds, so a failing test cannot block the run.
+void WhenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        QTimer::singleShot(3000, modal, [modal] {
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        });
+        modal->activateWindow();
+        act(modal);
+    });
+    timer->start();
+}
+
+// Where a real key press goes: the focused control, which passes on what it does not use.
+void PressKey(QWidget* window, Qt::Key key) {
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, key);
+}
+
+QString Plain(QString text) {
+    return text.remove('&');
+}
+
+// The file names a file dialog lists under a name filter. The folder is read and filtered in
+// the background, so this waits up to a second for the expected names and returns what it saw.
+QStringList ListedFiles(QFileDialog* dialog, const QString& filter, const QStringList& expected) {
+    dialog->selectNameFilter(filter);
+    auto* view = dialog->findChild<QListView*>("listView");
+    if (!view) return {"no list view"};
+    QStringList names;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            names.clear();
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < view->model()->rowCount(root); ++r)
+                names << view->model()->index(r, 0, root).data().toString();
+            names.sort();
+            return names == expected;
+        },
+        1000));
+    return names;
+}
+
+}  // namespace
+
+// Smoke tests of the Qt platform layer: real message boxes and file dialogs, answered by timers.
+class QtPlatformTest : public QObject {
+    Q_OBJECT
+
+private:
+    QtPlatform platform;
+    std::unique_ptr<TempEnv> env;
+
+private slots:
+    void initTestCase() { QApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+    void init() { env = std::make_unique<TempEnv>(); }
+    void cleanup() {
+        Platform::Install(&Scripted());
+        Scripted().Reset();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
+    void messageBoxReturnsThePressedAnswer_data() {
+        QTest::addColumn<Platform::Buttons>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("press");
+        QTest::addColumn<int>("expectedDefault");
+        QTest::addColumn<Platform::Answer>("answer");
+        using B = Platform::Buttons;
+        using A = Platform::Answer;
+        QTest::newRow("yes, default yes")
+            << B::YesNoCancel << 1 << int(QMessageBox::Yes) << int(QMessageBox::Yes) << A::Yes;
+        QTest::newRow("no, default no")
+            << B::YesNoCancel << 2 << int(QMessageBox::No) << int(QMessageBox::No) << A::No;
+        QTest::newRow("cancel, default cancel") << B::YesNoCancel << 3 << int(QMessageBox::Cancel)
+                                                << int(QMessageBox::Cancel) << A::Cancel;
+        QTest::newRow("no, default cancel")
+            << B::YesNoCancel << 3 << int(QMessageBox::No) << int(QMessageBox::Cancel) << A::No;
+        QTest::newRow("yes/no: no")
+            << B::YesNo << 1 << int(QMessageBox::No) << int(QMessageBox::Yes) << A::No;
+        QTest::newRow("ok/cancel: ok")
+            << B::OKCancel << 2 << int(QMessageBox::Ok) << int(QMessageBox::Cancel) << A::OK;
+        QTest::newRow("ok") << B::OK << 1 << int(QMessageBox::Ok) << int(QMessageBox::Ok) << A::OK;
+    }
+    void messageBoxReturnsThePressedAnswer() {
+        QFETCH(Platform::Buttons, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(int, press);
+        QFETCH(int, expectedDefault);
+        QFETCH(Platform::Answer, answer);
+        QString title, text;
+        QMessageBox::StandardButtons shown;
+        QAbstractButton* defaultSeen = nullptr;
+        QAbstractButton* defaultWanted = nullptr;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) return;
+            title = box->windowTitle();
+            text = box->text();
+            shown = box->standardButtons();
+            defaultSeen = box->defaultButton();
+            defaultWanted = box->button(QMessageBox::StandardButton(expectedDefault));
+            box->button(QMessageBox::StandardButton(press))->click();
+        });
+        const Platform::Answer got = platform.MsgBox("Enregistrer les modifications ?", buttons,
+                                                     Platform::Icon::Question, defaultButton, 0);
+        QCOMPARE(got, answer);
+        QCOMPARE(title, QString("Corvane"));
+        QCOMPARE(text, QString("Enregistrer les modifications ?"));
+        QVERIFY(defaultWanted != nullptr);
+        QCOMPARE(defaultSeen, defaultWanted);
+        const QMessageBox::StandardButtons expected =
+            buttons == Platform::Buttons::OK         ? QMessageBox::StandardButtons(QMessageBox::Ok)
+            : buttons == Platform::Buttons::OKCancel ? QMessageBox::Ok | QMessageBox::Cancel
+            : buttons == Platform::Buttons::YesNo
+                ? QMessageBox::Yes | QMessageBox::No
+                : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        QCOMPARE(shown, expected);
+    }
+
+    void messageBoxShowsItsIcon_data() {
+        QTest::addColumn<Platform::Icon>("icon");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("critical") << Platform::Icon::Critical << int(QMessageBox::Critical);
+        QTest::newRow("question") << Platform::Icon::Question << int(QMessageBox::Question);
+        QTest::newRow("exclamation") << Platform::Icon::Exclamation << int(QMessageBox::Warning);
+        QTest::newRow("information")
+            << Platform::Icon::Information << int(QMessageBox::Information);
+        QTest::newRow("none") << Platform::Icon::None << int(QMessageBox::NoIcon);
+    }
+    void messageBoxShowsItsIcon() {
+        QFETCH(Platform::Icon, icon);
+        QFETCH(int, expected);
+        int seen = -1;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) return;
+            seen = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        platform.MsgBox("x", Platform::Buttons::OK, icon, 1, 0);
+        QCOMPARE(seen, expected);
+    }
+
+    void messageTextIsPlainText() {
+        // A file name may hold what looks like markup; it must show as it stands.
+        int format = -1;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) return;
+            format = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        platform.MsgBox("Le fichier <b>grille</b>.cv3 est introuvable.", Platform::Buttons::OK,
+                        Platform::Icon::Exclamation, 1, 0);
+        QCOMPARE(format, int(Qt::PlainText));
+    }
+
+    void standardButtonsReadInFrench() {
+        QTranslator translator;
+        QVERIFY(translator.load(QLocale(QLocale::French), "qtbase", "_",
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QApplication::installTranslator(&translator);
+        QStringList texts;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) return;
+            for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                texts << Plain(box->button(b)->text());
+            box->button(QMessageBox::Cancel)->click();
+        });
+        const auto answer = platform.MsgBox("Fermer ?", Platform::Buttons::YesNoCancel,
+                                            Platform::Icon::Question, 3, 0);
+        QApplication::removeTranslator(&translator);
+        QCOMPARE(answer, Platform::Answer::Cancel);
+        QCOMPARE(texts, QStringList({"Oui", "Non", "Annuler"}));
+    }
+
+    void escapeGivesTheCancellingAnswer_data() {
+        QTest::addColumn<Platform::Buttons>("buttons");
+        QTest::addColumn<Platform::Answer>("answer");
+        QTest::newRow("ok/cancel") << Platform::Buttons::OKCancel << Platform::Answer::Cancel;
+        QTest::newRow("yes/no/cancel")
+            << Platform::Buttons::YesNoCancel << Platform::Answer::Cancel;
+        QTest::newRow("yes/no") << Platform::Buttons::YesNo << Platform::Answer::No;
+        QTest::newRow("ok") << Platform::Buttons::OK << Platform::Answer::OK;
+    }
+    void escapeGivesTheCancellingAnswer() {
+        QFETCH(Platform::Buttons, buttons);
+        QFETCH(Platform::Answer, answer);
+        WhenModal([](QWidget* w) { PressKey(w, Qt::Key_Escape); });
+        QCOMPARE(platform.MsgBox("x", buttons, Platform::Icon::Question, 1, 0), answer);
+    }
+
+    void f1OpensTheBoxHelpContext() {
+        std::vector<int> contexts;
+        platform.SetHelpHandler([&](int context) { contexts.push_back(context); });
+        bool stillOpen = false;
+        WhenModal([&](QWidget* w) {
+            PressKey(w, Qt::Key_F1);
+            stillOpen = w->isVisible();
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+        });
+        QCOMPARE(
+            platform.MsgBox("x", Platform::Buttons::OKCancel, Platform::Icon::Question, 1, 230),
+            Platform::Answer::OK);
+        QVERIFY(stillOpen);
+        QCOMPARE(contexts, std::vector<int>{230});
+
+        // Without a help context F1 opens nothing.
+        WhenModal([&](QWidget* w) {
+            PressKey(w, Qt::Key_F1);
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+        });
+        platform.MsgBox("x", Platform::Buttons::OK, Platform::Icon::Information, 1, 0);
+        QCOMPARE(contexts, std::vector<int>{230});
+        platform.SetHelpHandler({});
+    }
+
+    void reportErrorShowsACriticalOkBoxWithTheNormalPointer() {
+        Platform::Install(&platform);
+        platform.SetBusyCursor(true);
+        QVERIFY(QApplication::overrideCursor() != nullptr);
+        bool busyWhenShown = true;
+        QString text;
+        int icon = -1;
+        QMessageBox::StandardButtons shown;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) return;
+            busyWhenShown = QApplication::overrideCursor() != nullptr;
+            text = box->text();
+            icon = box->icon();
+            shown = box->standardButtons();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ErrorHandling::ReportError("wGrid.SaveFile", 61);
+        QVERIFY(!busyWhenShown);
+        QCOMPARE(icon, int(QMessageBox::Critical));
+        QCOMPARE(shown, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(text,
+                 QString::fromStdString(ErrorHandling::BuildErrorMessage("wGrid.SaveFile", 61)));
+    }
+
+    void fileDialogShowsTheFilterPairsAndCancelGivesNothing() {
+        const QString dir = QString::fromStdString(env->Dir()) + "/grilles";
+        QDir().mkpath(dir);
+        for (const char* name : {"facile.cv3", "grille", "notes.txt"})
+            QFile(dir + "/" + name).open(QIODevice::WriteOnly);
+        const QStringList gridExpected{"facile.cv3"};
+        const QStringList allExpected{"facile.cv3", "grille", "notes.txt"};
+        QStringList gridFiles, allFiles;
+        QStringList filters;
+        QString selectedFilter, folder, title;
+        bool save = true, confirmsOverwrite = false;
+        int mode = -1;
+        WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) return;
+            filters = dialog->nameFilters();
+            selectedFilter = dialog->selectedNameFilter();
+            folder = dialog->directory().absolutePath();
+            title = dialog->windowTitle();
+            save = dialog->acceptMode() == QFileDialog::AcceptSave;
+            mode = dialog->fileMode();
+            allFiles = ListedFiles(dialog, filters.value(1), allExpected);
+            gridFiles = ListedFiles(dialog, filters.value(0), gridExpected);
+            dialog->selectNameFilter(selectedFilter);
+            dialog->reject();
+        });
+        Platform::FileDialogRequest open;
+        open.filter = "Grilles Corvane 3|*.cv3|Tous les fichiers|*.*";
+        open.initialFolder = dir.toStdString();
+        open.filterIndex = 1;
+        QCOMPARE(platform.FileDialog(open), std::string());
+        QCOMPARE(open.filterIndex, 1);
+        QCOMPARE(filters.size(), 2);
+        QCOMPARE(filters[0], QString("Grilles Corvane 3 (*.cv3)"));
+        QVERIFY(filters[1].startsWith("Tous les fichiers ("));
+        QCOMPARE(selectedFilter, filters[1]);
+        QCOMPARE(folder, QDir(dir).absolutePath());
+        QCOMPARE(gridFiles.join(","), gridExpected.join(","));
+        // All files means all, also those without an extension.
+        QCOMPARE(allFiles.join(","), allExpected.join(","));
+        QCOMPARE(title, QString("Ouvrir"));
+        QVERIFY(!save);
+        QCOMPARE(mode, int(QFileDialog::ExistingFile));
+
+        // The save dialog asks before overwriting and opens on the initial file name.
+        QString fileName;
+        WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) return;
+            save = dialog->acceptMode() == QFileDialog::AcceptSave;
+            confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            title = dialog->windowTitle();
+            fileName = dialog->selectedFiles().value(0);
+            dialog->reject();
+        });
+        Platform::FileDialogRequest saveAs;
+        saveAs.filter = open.filter;
+        saveAs.save = true;
+        saveAs.initialFolder = env->Dir();
+        saveAs.initialFile = "Grille 1.cv3";
+        QCOMPARE(platform.FileDialog(saveAs), std::string());
+        QVERIFY(save);
+        QVERIFY(confirmsOverwrite);
+        QCOMPARE(title, QString("Enregistrer sous"));
+        QCOMPARE(QFileInfo(fileName).fileName(), QString("Grille 1.cv3"));
+    }
+
+    void fileDialogReturnsTheChosenFileAndFilter() {
+        const QString dir = QString::fromStdString(env->Dir());
+        const QString chosen = dir + "/facile.cv3";
+        QFile(chosen).open(QIODevice::WriteOnly);
+        WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) return;
+            dialog->selectNameFilter(dialog->nameFilters().value(0));
+            dialog->selectFile(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        Platform::FileDialogRequest open;
+        open.filter = "Grilles Corvane 3|*.cv3|Tous les fichiers|*.*";
+        open.initialFolder = env->Dir();
+        open.filterIndex = 1;
+        QCOMPARE(QString::fromStdString(platform.FileDialog(open)), chosen);
+        QCOMPARE(open.filterIndex, 0);
+    }
+};
+
+CORVANE_QTEST_MAIN(QtPlatformTest)
+#include "QtPlatformTest.moc"

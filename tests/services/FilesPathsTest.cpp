@@ -1,0 +1,138 @@
+#include "services/FilesPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/ScriptedPlatform.h"
+
+namespace {
+
+using namespace FilesPaths;
+
+TEST(FilesPaths, FolderOf) {
+    const struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"/home/u/Grilles/facile.cv3", "/home/u/Grilles"},
+        {"/facile.cv3", ""},
+        {"facile.cv3", ""},
+        {"Grilles/", "Grilles"},
+        {"a/b/", "a/b"},
+        {"a//b", "a/"},
+        {"", ""},
+        {"C:\\Grilles\\facile.cv3", ""},  // a backslash is no separator here
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+}
+
+TEST(FilesPaths, FileNameOf) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"/home/u/Grilles/facile.cv3", "facile.cv3"},
+        {"facile.cv3", "facile.cv3"},
+        {"/home/u/", ""},
+        {"/", ""},
+        {"", ""},
+        {"a\\b.cv3", "a\\b.cv3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
+}
+
+TEST(FilesPaths, StripExtension) {
+    const struct {
+        const char* name;
+        const char* stem;
+    } cases[] = {
+        {"grille.du.jour.cv3", "grille.du.jour"},
+        {"facile.cv3", "facile"},
+        {".cv3", ""},
+        {"grille", "grille"},
+        {"grille.", "grille"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StripExtension(c.name), c.stem) << c.name;
+    // The grid window's title.
+    EXPECT_EQ(StripExtension(FileNameOf("/home/u/v2.1/grille")), "grille");
+}
+
+// A dialog that answers with a fixed path and writes a filter index back, as a real one does
+// also when cancelled.
+class AnsweringPlatform final : public Platform::IPlatform {
+public:
+    std::string answer;
+    int chosenFilter = 1;
+    Platform::FileDialogRequest seen;
+
+    std::string FileDialog(Platform::FileDialogRequest& request) override {
+        seen = request;
+        request.filterIndex = chosenFilter;
+        return answer;
+    }
+    Platform::Answer MsgBox(const std::string&, Platform::Buttons, Platform::Icon, int,
+                            int) override {
+        return Platform::Answer::OK;
+    }
+    void Beep() override {}
+    long PickColor(long, Platform::Owner, std::array<long, 16>&) override { return -1; }
+    void ShowHelp(int) override {}
+    void YieldToUi() override {}
+    void SetBusyCursor(bool) override {}
+};
+
+class FileDialogTest : public testing::Test {
+protected:
+    AnsweringPlatform platform;
+    void SetUp() override { Platform::Install(&platform); }
+    void TearDown() override { Platform::Install(&Scripted()); }
+};
+
+TEST_F(FileDialogTest, PassesEveryArgumentToThePlatform) {
+    int owner = 0;
+    int filterIndex = 0;
+    platform.answer = "/g/a.cv3";
+    FileDialog(&owner, GridFilter, true, false, "grille.cv3", "/home/u/Grilles", "Titre",
+               filterIndex);
+    EXPECT_EQ(platform.seen.owner, &owner);
+    EXPECT_EQ(platform.seen.filter, "Grilles Corvane 3|*.cv3|Tous les fichiers|*.*");
+    EXPECT_TRUE(platform.seen.save);
+    EXPECT_FALSE(platform.seen.multiple);
+    EXPECT_EQ(platform.seen.initialFile, "grille.cv3");
+    EXPECT_EQ(platform.seen.initialFolder, "/home/u/Grilles");
+    EXPECT_EQ(platform.seen.title, "Titre");
+    EXPECT_EQ(platform.seen.filterIndex, 0);
+
+    filterIndex = 1;
+    FileDialog(nullptr, "A|*.a", false, true, "", "", "", filterIndex);
+    EXPECT_EQ(platform.seen.owner, nullptr);
+    EXPECT_EQ(platform.seen.filter, "A|*.a");
+    EXPECT_FALSE(platform.seen.save);
+    EXPECT_TRUE(platform.seen.multiple);
+    EXPECT_EQ(platform.seen.filterIndex, 1);
+}
+
+TEST_F(FileDialogTest, WritesTheFilterIndexBackOnlyOnSuccess) {
+    const struct {
+        const char* answer;
+        int before, after;
+    } cases[] = {
+        {"/g/a.cv3", 0, 1},
+        {"", 0, 0},  // cancelled
+        {"", 1, 1},
+    };
+    for (const auto& c : cases) {
+        platform.answer = c.answer;
+        platform.chosenFilter = c.before == 0 ? 1 : 0;
+        int filterIndex = c.before;
+        EXPECT_EQ(FileDialog(nullptr, GridFilter, false, false, "", "", "", filterIndex), c.answer);
+        EXPECT_EQ(filterIndex, c.after) << '"' << c.answer << '"';
+    }
+}
+
+}  // namespace

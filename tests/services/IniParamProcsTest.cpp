@@ -1,0 +1,525 @@
+#include "services/IniParamProcs.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/TempEnv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace IniParamProcs;
+
+// The per-test folder that the test main created, where CORVANE_INI points.
+std::string TestDir() {
+    return fs::path(std::getenv("CORVANE_INI")).parent_path().string();
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class IniFile : public testing::Test {
+protected:
+    std::string dir = TestDir() + "/ini";
+    std::string file = dir + "/test.ini";
+    void SetUp() override { fs::create_directories(dir); }
+    void Write(const std::string& text) { WriteWholeFile(file, text); }
+    std::string Text() const { return ReadWholeFile(file); }
+    std::string Get(const std::string& section, const std::string& key,
+                    const std::string& def = "<absent>") const {
+        return GetIniValue(section, key, def, file);
+    }
+};
+
+TEST_F(IniFile, MissingFileGivesTheTrimmedDefaultAndCreatesNothing) {
+    EXPECT_EQ(Get("Options", "GridSize", "  120 "), "120");
+    EXPECT_EQ(Get("", "", ""), "");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(IniFile, RoundTripIgnoresLetterCaseAndKeepsTheFirstSpelling) {
+    SetIniValue("Options", "Color_0", "255", file);
+    EXPECT_EQ(Get("options", "COLOR_0"), "255");
+    EXPECT_EQ(Get("OPTIONS", "color_0"), "255");
+    SetIniValue("OPTIONS", "color_0", "65535", file);
+    EXPECT_EQ(Text(), "[Options]\r\nColor_0=65535\r\n");
+    // Only ASCII letters fold: "É" and "é" are different names.
+    SetIniValue("Été", "k", "1", file);
+    EXPECT_EQ(Get("été", "k"), "<absent>");
+    EXPECT_EQ(Get("Été", "K"), "1");
+}
+
+TEST_F(IniFile, ValuesNamesAndDefaultsAreTrimmed) {
+    Write(
+        "[S]\r\n"
+        "a=  15 \r\n"
+        "b=\t15\t\r\n"
+        "  c  =  v w  \r\n"
+        "d=\r\n"
+        "e\r\n"
+        "f= \" q \" \r\n");
+    const struct {
+        const char* key;
+        const char* expected;
+    } cases[] = {{"a", "15"}, {"b", "15"},       {"c", "v w"},    {" c ", "v w"},
+                 {"d", ""},   {"e", "<absent>"}, {"f", "\" q \""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Get("S", c.key), c.expected) << c.key;
+    EXPECT_EQ(Get("  S ", "a"), "15");
+
+    SetIniValue("S", "g", "  spaced  ", file);
+    EXPECT_EQ(Get("S", "g"), "spaced");
+}
+
+TEST_F(IniFile, ValuesAreCutAt1023Characters) {
+    const std::string e = "\xC3\xA9";         // é, two bytes
+    const std::string euro = "\xE2\x82\xAC";  // €, three bytes
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const struct {
+        std::string stored;
+        std::string expected;
+    } cases[] = {
+        {std::string(1023, 'a'), std::string(1023, 'a')},
+        {std::string(1024, 'a'), std::string(1023, 'a')},
+        {std::string(5000, 'a'), std::string(1023, 'a')},
+        {repeat(e, 1023), repeat(e, 1023)},
+        {repeat(e, 1500), repeat(e, 1023)},
+        {std::string(1022, 'a') + euro + "b", std::string(1022, 'a') + euro},
+        {euro + std::string(1100, 'x'), euro + std::string(1022, 'x')},
+        // The cut comes before the trim, so a blank at the cut is not seen either.
+        {std::string(1022, 'a') + " bbb", std::string(1022, 'a')},
+        // Leading blanks are trimmed before counting.
+        {"   " + std::string(1023, 'a') + "z", std::string(1023, 'a')},
+    };
+    for (const auto& c : cases) {
+        SetIniValue("S", "k", c.stored, file);
+        const std::string got = Get("S", "k");
+        EXPECT_EQ(got, c.expected) << "stored " << c.stored.size() << " bytes, read " << got.size();
+    }
+    // The whole value is written; only what a reader sees is cut.
+    SetIniValue("S", "k", std::string(1100, 'x'), file);
+    EXPECT_EQ(Text(), "[S]\r\nk=" + std::string(1100, 'x') + "\r\n");
+    EXPECT_EQ(Get("S", "absent", std::string(2000, 'd')), std::string(1023, 'd'));
+}
+
+TEST_F(IniFile, EmptyNamedSectionReadsHeaderlessLinesAndTheBracketHeader) {
+    Write(
+        "; head comment\r\n"
+        "a=1\r\n"
+        "[X]\r\n"
+        "b=2\r\n"
+        "[]\r\n"
+        "c=3\r\n");
+    EXPECT_EQ(Get("", "a"), "1");
+    EXPECT_EQ(Get("", "C"), "3");
+    EXPECT_EQ(Get("", "b"), "<absent>");
+    EXPECT_EQ(Get("X", "a"), "<absent>");
+    EXPECT_EQ(Get("X", "c"), "<absent>");
+
+    // Each form is rewritten in place; a new key goes after the last region's last key.
+    SetIniValue("", "a", "9", file);
+    SetIniValue("", "c", "8", file);
+    SetIniValue("", "d", "7", file);
+    EXPECT_EQ(Text(),
+              "; head comment\r\n"
+              "a=9\r\n"
+              "[X]\r\n"
+              "b=2\r\n"
+              "[]\r\n"
+              "c=8\r\n"
+              "d=7\r\n");
+}
+
+TEST_F(IniFile, EmptyNamedSectionIsWrittenInEachForm) {
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        // A new file gets the bracket header.
+        {nullptr, "[]\r\nk=v\r\n"},
+        // Header-less keys take the new key after them, before the first header.
+        {"a=1\r\n[X]\r\nb=2\r\n", "a=1\r\nk=v\r\n[X]\r\nb=2\r\n"},
+        // Only other sections: the bracket header is appended.
+        {"[X]\r\nb=2\r\n", "[X]\r\nb=2\r\n[]\r\nk=v\r\n"},
+        // Comments before the first header are no keys of the empty section.
+        {"; c\r\n[X]\r\nb=2\r\n", "; c\r\n[X]\r\nb=2\r\n[]\r\nk=v\r\n"},
+        {"[]\r\n[X]\r\nb=2\r\n", "[]\r\nk=v\r\n[X]\r\nb=2\r\n"},
+        {"[ ]\r\na=1\r\n", "[ ]\r\na=1\r\nk=v\r\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file);
+        if (c.before) Write(c.before);
+        SetIniValue("", "k", "v", file);
+        EXPECT_EQ(Text(), c.after) << (c.before ? c.before : "(no file)");
+        EXPECT_EQ(Get("", "k"), "v");
+    }
+}
+
+TEST_F(IniFile, RewriteKeepsOtherSectionsKeysCommentsAndOrder) {
+    Write(
+        "; Corvane\r\n"
+        "[Options]\r\n"
+        "Color_0 = 1\r\n"
+        "; keep me\r\n"
+        "GridSize=120\r\n"
+        "\r\n"
+        "[Files]\r\n"
+        "LastOpened=/home/u\r\n"
+        "[MRU]\r\n"
+        "1=/a.cv3\r\n"
+        "2=/b.cv3\r\n");
+    SetIniValue("options", "color_0", "255", file);
+    SetIniValue("Options", "NoSplash", "1", file);
+    SetIniValue("MRU", "1", "/c.cv3", file);
+    SetIniValue("Impression", "Noir&Blanc", "0", file);
+    EXPECT_EQ(Text(),
+              "; Corvane\r\n"
+              "[Options]\r\n"
+              "Color_0=255\r\n"
+              "; keep me\r\n"
+              "GridSize=120\r\n"
+              "NoSplash=1\r\n"
+              "\r\n"
+              "[Files]\r\n"
+              "LastOpened=/home/u\r\n"
+              "[MRU]\r\n"
+              "1=/c.cv3\r\n"
+              "2=/b.cv3\r\n"
+              "[Impression]\r\n"
+              "Noir&Blanc=0\r\n");
+    EXPECT_EQ(Get("Impression", "noir&blanc"), "0");
+}
+
+TEST_F(IniFile, SectionsSplitInSeveralRegionsAreReadAndExtendedAtTheLastRegion) {
+    Write("[A]\r\nx=1\r\n[B]\r\ny=2\r\n[a]\r\nz=3\r\n");
+    EXPECT_EQ(Get("A", "x"), "1");
+    EXPECT_EQ(Get("A", "z"), "3");
+    SetIniValue("A", "x", "4", file);
+    SetIniValue("A", "w", "5", file);
+    EXPECT_EQ(Text(), "[A]\r\nx=4\r\n[B]\r\ny=2\r\n[a]\r\nz=3\r\nw=5\r\n");
+}
+
+TEST_F(IniFile, RewritesWithCrLfLineEnds) {
+    Write("[A]\nx=1\ny=2");  // LF only, no final line end
+    SetIniValue("A", "x", "3", file);
+    EXPECT_EQ(Text(), "[A]\r\nx=3\r\ny=2\r\n");
+}
+
+TEST_F(IniFile, FileSectionAndKeyAreCreatedOnDemand) {
+    SetIniValue("S", "k", "v", file);
+    EXPECT_EQ(Text(), "[S]\r\nk=v\r\n");
+    SetIniValue("T", "k", "w", file);
+    SetIniValue("S", "j", "x", file);
+    EXPECT_EQ(Text(), "[S]\r\nk=v\r\nj=x\r\n[T]\r\nk=w\r\n");
+    SetIniValue("S", "empty", "", file);
+    EXPECT_EQ(Get("S", "empty"), "");
+}
+
+TEST_F(IniFile, DeletesKeysAndSectionsWithoutTouchingTheRest) {
+    Write(
+        "top=0\r\n"
+        "[A]\r\n"
+        "x=1\r\n"
+        "y=2\r\n"
+        "[B]\r\n"
+        "; b's comment\r\n"
+        "z=3\r\n"
+        "[C]\r\n"
+        "w=4\r\n");
+    DeleteIniKey("a", "X", file);
+    EXPECT_EQ(Get("A", "x"), "<absent>");
+    EXPECT_EQ(Get("A", "y"), "2");
+    DeleteIniSection("b", file);
+    EXPECT_EQ(Get("B", "z"), "<absent>");
+    EXPECT_EQ(Text(), "top=0\r\n[A]\r\ny=2\r\n[C]\r\nw=4\r\n");
+}
+
+TEST_F(IniFile, DeletingTheEmptySectionRemovesBothFormsButKeepsTheHeadComments) {
+    Write("; head\r\na=1\r\n[X]\r\nb=2\r\n[]\r\nc=3\r\n");
+    DeleteIniSection("", file);
+    EXPECT_EQ(Text(), "; head\r\n[X]\r\nb=2\r\n");
+    EXPECT_EQ(Get("", "a"), "<absent>");
+    EXPECT_EQ(Get("", "c"), "<absent>");
+}
+
+TEST_F(IniFile, DeletingWhatIsAbsentChangesNothingAndCreatesNoFile) {
+    DeleteIniKey("S", "k", file);
+    DeleteIniSection("S", file);
+    DeleteIniSection("", file);
+    EXPECT_FALSE(fs::exists(file));
+
+    // LF line ends would turn into CR LF if the file were rewritten.
+    const std::string before = "[S]\nk=1\n";
+    Write(before);
+    DeleteIniKey("S", "absent", file);
+    DeleteIniKey("Absent", "k", file);
+    DeleteIniSection("Absent", file);
+    DeleteIniSection("", file);
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(IniFile, LineBreaksAndNulInNamesOrValuesAreRefused) {
+    const std::string before = "[S]\r\nk=1\r\n";
+    const struct {
+        std::string section, key, value;
+    } cases[] = {
+        {"S", "k", "x\r\n[Evil]\r\nplanted=1"},
+        {"S", "k", "x\nplanted=1"},
+        {"S", "k", "x\rplanted=1"},
+        {"S", "k\nplanted", "1"},
+        {"S\r\n[Evil]", "k", "1"},
+        {"S", "k", std::string("x\0planted", 9)},
+        {"S", "", "1"},
+        {"S", "   ", "1"},
+    };
+    for (const auto& c : cases) {
+        Write(before);
+        SetIniValue(c.section, c.key, c.value, file);
+        EXPECT_EQ(Text(), before) << "value " << c.value;
+        EXPECT_EQ(Get("Evil", "planted"), "<absent>");
+        EXPECT_EQ(Get("S", "planted"), "<absent>");
+    }
+    fs::remove(file);
+    SetIniValue("S", "k", "a\nb", file);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(IniFile, RefusedWritesAreIgnored) {
+    // Read-only file: refused, also for root, whom the permission bits do not stop.
+    const std::string before = "[S]\r\nk=1\r\n";
+    Write(before);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    SetIniValue("S", "k", "2", file);
+    DeleteIniKey("S", "k", file);
+    DeleteIniSection("S", file);
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"test.ini"});
+
+    // Missing folder: nothing is created.
+    const std::string missing = dir + "/absent/test.ini";
+    SetIniValue("S", "k", "v", missing);
+    EXPECT_FALSE(fs::exists(dir + "/absent"));
+    EXPECT_EQ(GetIniValue("S", "k", "d", missing), "d");
+
+    // A folder in place of the file.
+    fs::create_directory(dir + "/folder.ini");
+    SetIniValue("S", "k", "v", dir + "/folder.ini");
+    EXPECT_TRUE(fs::is_directory(dir + "/folder.ini"));
+    EXPECT_EQ(GetIniValue("S", "k", "d", dir + "/folder.ini"), "d");
+}
+
+TEST_F(IniFile, AtomicRewriteLeavesNoTemporaryFileAndKeepsModeAndLinks) {
+    for (int i = 0; i < 5; ++i)
+        SetIniValue("S", "k" + std::to_string(i), "v", file);
+    DeleteIniKey("S", "k0", file);
+    DeleteIniSection("S", file);
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"test.ini"});
+
+    // The file's permissions survive the rename.
+    Write("[S]\r\nk=1\r\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    SetIniValue("S", "k", "2", file);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // Writing through a symbolic link updates its target and keeps the link.
+    const std::string link = dir + "/link.ini";
+    fs::create_symlink(file, link);
+    SetIniValue("S", "k", "3", link);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Text(), "[S]\r\nk=3\r\n");
+    EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"link.ini", "test.ini"}));
+}
+
+TEST_F(IniFile, WriteFileAtomicReportsWhatItRefused) {
+    EXPECT_TRUE(WriteFileAtomic(file, "one"));
+    EXPECT_EQ(Text(), "one");
+    EXPECT_TRUE(WriteFileAtomic(file, ""));
+    EXPECT_EQ(Text(), "");
+    EXPECT_FALSE(WriteFileAtomic(dir + "/absent/x.ini", "two"));
+    WriteWholeFile(file, "kept");
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_FALSE(WriteFileAtomic(file, "three"));
+    EXPECT_EQ(Text(), "kept");
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"test.ini"});
+}
+
+TEST(IniDocument, ParseAndSerializeKeepLinesAsTheyStand) {
+    auto doc =
+        IniDocument::Parse("  [ Sec ]  \r\n  key  =  some value  \r\n;k=v\r\n=v\r\n[broken\r\n");
+    EXPECT_EQ(doc.Get("sec", "KEY"), std::optional<std::string>("some value"));
+    EXPECT_EQ(doc.Get("sec", "k"), std::nullopt);  // a comment
+    EXPECT_EQ(doc.Get("sec", ""), std::nullopt);
+    EXPECT_EQ(doc.Serialize(),
+              "  [ Sec ]  \r\n  key  =  some value  \r\n;k=v\r\n=v\r\n[broken\r\n");
+    // "[broken" is no header: a key after it still belongs to "Sec".
+    doc = IniDocument::Parse("[Sec]\r\n[broken\r\nx=1\r\n");
+    EXPECT_EQ(doc.Get("Sec", "x"), std::optional<std::string>("1"));
+    EXPECT_TRUE(IniDocument::Parse("").Empty());
+}
+
+// Runs body in a child process and returns what it returned. As root the child runs as the
+// unprivileged user nobody, since root may write into any folder and read any file; otherwise
+// it runs as the current user. "SKIP ..." tells the caller the set-up was impossible.
+std::string InUnprivilegedChild(const std::function<std::string()>& body) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return "SKIP pipe";
+    const pid_t pid = ::fork();
+    if (pid < 0) return "SKIP fork";
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        std::string out;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            out = "SKIP cannot become nobody";
+        else
+            out = body();
+        const ssize_t written = ::write(pipeFds[1], out.data(), out.size());
+        ::close(pipeFds[1]);
+        ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+    return out;
+}
+
+TEST_F(IniFile, AFileThatCannotBeReadIsNeverReplaced) {
+    const std::string before = "[S]\r\nk=1\r\nother=2\r\n";
+    Write(before);
+    // The writer may write the file and its folder but not read the file.
+    fs::permissions(TestDir(), fs::perms::all);
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(file, fs::perms::owner_write);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
+    const std::string out = InUnprivilegedChild([&] {
+        SetIniValue("S", "k", "9", file);
+        return GetIniValue("S", "other", "default", file);
+    });
+    if (out.rfind("SKIP", 0) == 0) GTEST_SKIP() << out;
+    EXPECT_EQ(out, "default");
+    fs::permissions(file, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(Text(), before);
+}
+
+// The folder of the running test executable, where the settings file may live.
+std::string ExecutableFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+class SettingsFile : public testing::Test {
+protected:
+    std::string besideExe = ExecutableFolder() + "/corvane.ini";
+};
+
+TEST_F(SettingsFile, OperationsUseTheFileNamedByCorvaneIni) {
+    const std::string ini = std::getenv("CORVANE_INI");
+    EXPECT_EQ(SettingsFilePath(), ini);
+    EXPECT_EQ(ReadSetting("Options", "GridSize", "120"), "120");
+    EXPECT_FALSE(fs::exists(ini));
+    WriteSetting("Options", "GridSize", "150");
+    WriteSetting("MRU", "1", "/a.cv3");
+    WriteSetting("MRU", "2", "/b.cv3");
+    EXPECT_EQ(ReadSetting("options", "gridsize", "120"), "150");
+    DeleteSetting("Options", "GridSize");
+    EXPECT_EQ(ReadSetting("Options", "GridSize", "120"), "120");
+    DeleteSettingSection("mru");
+    EXPECT_EQ(ReadWholeFile(ini), "[Options]\r\n");
+
+    // The path is computed anew on each access.
+    const std::string other = TestDir() + "/other.ini";
+    ::setenv("CORVANE_INI", other.c_str(), 1);
+    WriteSetting("Options", "NoSplash", "1");
+    EXPECT_EQ(ReadWholeFile(other), "[Options]\r\nNoSplash=1\r\n");
+}
+
+TEST_F(SettingsFile, WithoutCorvaneIniTheFileLivesBesideAWritableExecutable) {
+    ::unsetenv("CORVANE_INI");
+    ASSERT_EQ(::access(ExecutableFolder().c_str(), W_OK), 0);
+    EXPECT_EQ(SettingsFilePath(), besideExe);
+    ::setenv("CORVANE_INI", "", 1);  // empty counts as unset
+    EXPECT_EQ(SettingsFilePath(), besideExe);
+}
+
+// The only test that puts a settings file beside the executable, so that tests running in
+// parallel never see it.
+TEST_F(SettingsFile, AnExecutableFolderThatCannotBeWrittenFallsBackToXdgUnlessTheFileIsThere) {
+    fs::remove(besideExe);
+    const std::string xdg = TestDir() + "/xdg";
+    fs::create_directories(xdg);
+    fs::permissions(TestDir(), fs::perms::all);
+    ::unsetenv("CORVANE_INI");
+    fs::permissions(xdg, fs::perms::all);
+    ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+
+    // Without root the executable's folder loses its write bits for the time of the test.
+    const bool root = ::geteuid() == 0;
+    const std::string folder = ExecutableFolder();
+    const fs::perms folderPerms = fs::status(folder).permissions();
+    auto lockFolder = [&] {
+        if (root) return;
+        fs::permissions(folder,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    };
+    lockFolder();
+    struct Restore {
+        std::function<void()> f;
+        ~Restore() { f(); }
+    } restore{[&] {
+        if (!root) fs::permissions(folder, folderPerms);
+        fs::remove(besideExe);
+    }};
+
+    const std::string out = InUnprivilegedChild([&] {
+        if (::access(folder.c_str(), X_OK) != 0) return std::string("SKIP folder not reachable");
+        if (::access(folder.c_str(), W_OK) == 0) return std::string("SKIP folder writable");
+        std::string seen = SettingsFilePath() + "\n";
+        WriteSetting("Options", "NoSplash", "1");  // creates the corvane folder
+        ::unsetenv("XDG_CONFIG_HOME");
+        seen += SettingsFilePath() + "\n";
+        return seen;
+    });
+    if (out.rfind("SKIP", 0) == 0) GTEST_SKIP() << out;
+    EXPECT_EQ(out, xdg + "/corvane/corvane.ini\n" + std::string(std::getenv("HOME")) +
+                       "/.config/corvane/corvane.ini\n");
+    EXPECT_EQ(ReadWholeFile(xdg + "/corvane/corvane.ini"), "[Options]\r\nNoSplash=1\r\n");
+
+    // An existing file beside the executable wins even when the folder cannot be written.
+    if (!root) fs::permissions(folder, folderPerms);
+    WriteWholeFile(besideExe, "[Options]\r\n");
+    lockFolder();
+    EXPECT_EQ(InUnprivilegedChild([] { return SettingsFilePath(); }), besideExe);
+}
+
+}  // namespace

@@ -1,0 +1,490 @@
+#include "services/RegBase.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/TempEnv.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kProgram = "/opt/corvane/corvane";
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// A desktop entry read the way the desktop reads it: the key lines of [Desktop Entry] with their
+// string escapes undone. Nothing when a line or an escape is malformed or a key repeats.
+std::optional<std::map<std::string, std::string>> ReadEntry(const std::string& text) {
+    std::map<std::string, std::string> keys;
+    std::size_t start = 0;
+    bool inGroup = false;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '[') {
+            inGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (!inGroup || eq == std::string::npos) return std::nullopt;
+        std::string value;
+        for (std::size_t i = eq + 1; i < line.size(); ++i) {
+            if (line[i] != '\\') {
+                value += line[i];
+                continue;
+            }
+            if (++i == line.size()) return std::nullopt;
+            switch (line[i]) {
+                case 's':
+                    value += ' ';
+                    break;
+                case 'n':
+                    value += '\n';
+                    break;
+                case 't':
+                    value += '\t';
+                    break;
+                case 'r':
+                    value += '\r';
+                    break;
+                case '\\':
+                    value += '\\';
+                    break;
+                default:
+                    return std::nullopt;
+            }
+        }
+        if (!keys.emplace(line.substr(0, eq), value).second) return std::nullopt;
+    }
+    return keys;
+}
+
+// The arguments of an Exec value by the desktop-entry quoting rules; a field code stays as
+// written ("%f"), "%%" is a literal percent sign. Nothing when the value breaks the rules.
+std::optional<std::vector<std::string>> ExecArguments(const std::string& exec) {
+    std::vector<std::string> args;
+    std::string current;
+    bool inArg = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else if (c == '\\') {
+                if (++i == exec.size()) return std::nullopt;
+                const char n = exec[i];
+                if (n != '"' && n != '`' && n != '$' && n != '\\') return std::nullopt;
+                current += n;
+            } else if (c == '%') {
+                if (++i == exec.size() || exec[i] != '%') return std::nullopt;
+                current += '%';
+            } else {
+                current += c;
+            }
+        } else if (c == ' ') {
+            if (inArg) args.push_back(current);
+            current.clear();
+            inArg = false;
+        } else if (c == '"') {
+            quoted = inArg = true;
+        } else if (c == '%') {
+            if (++i == exec.size()) return std::nullopt;
+            current += exec[i] == '%' ? std::string("%") : std::string("%") + exec[i];
+            inArg = true;
+        } else if (std::string_view("\t\n'\\><~|&;$*?#()`").find(c) != std::string_view::npos) {
+            return std::nullopt;  // reserved characters must be quoted
+        } else {
+            current += c;
+            inArg = true;
+        }
+    }
+    if (quoted) return std::nullopt;
+    if (inArg) args.push_back(current);
+    return args;
+}
+
+class RegBaseTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"PATH", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP"})
+            saved[name] = std::getenv(name) ? std::optional<std::string>(Env(name)) : std::nullopt;
+        data = Env("XDG_DATA_HOME");
+        config = Env("XDG_CONFIG_HOME");
+        const fs::path base = fs::path(data).parent_path();
+        system = (base / "system").string();
+        configDirs = (base / "etc-xdg").string();
+        bin = (base / "bin").string();
+        log = (base / "tools.log").string();
+        fs::create_directories(system);
+        fs::create_directories(configDirs);
+        fs::create_directories(bin);
+        // Stand-ins for the database tools that record how they were called.
+        for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+            const std::string path = bin + "/" + tool;
+            WriteWholeFile(path,
+                           std::string("#!/bin/sh\necho \"") + tool + " $*\" >> '" + log + "'\n");
+            ::chmod(path.c_str(), 0755);
+        }
+        ::setenv("PATH", bin.c_str(), 1);
+        ::setenv("XDG_DATA_DIRS", system.c_str(), 1);
+        ::setenv("XDG_CONFIG_DIRS", configDirs.c_str(), 1);
+        ::unsetenv("XDG_CURRENT_DESKTOP");
+    }
+
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+    bool Register(const std::string& program = kProgram, const std::string& argument = "\"%1\"") {
+        return RegBase::RegisterFileType(program, "cv3", argument, "Grille de Corvane", 0);
+    }
+
+    std::string PackageFile() const { return data + "/mime/packages/corvane.xml"; }
+    std::string DesktopFile() const { return data + "/applications/corvane.desktop"; }
+    std::string ToolLog() const { return ReadWholeFile(log); }
+    std::string MimeTool() const { return "update-mime-database " + data + "/mime\n"; }
+    std::string DesktopTool() const {
+        return "update-desktop-database " + data + "/applications\n";
+    }
+
+    static void Put(const std::string& path, const std::string& text) {
+        fs::create_directories(fs::path(path).parent_path());
+        WriteWholeFile(path, text);
+    }
+
+    static std::string Package(const std::string& type, const std::string& pattern) {
+        return "<?xml version=\"1.0\"?>\n<mime-info "
+               "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+               "  <mime-type type=\"" +
+               type + "\">\n    <glob pattern=\"" + pattern +
+               "\"/>\n  </mime-type>\n</mime-info>\n";
+    }
+
+    // Backdates a file so that any rewrite shows.
+    static fs::file_time_type Backdate(const std::string& path) {
+        const auto past = fs::file_time_type::clock::now() - std::chrono::hours(2);
+        fs::last_write_time(path, past);
+        return fs::last_write_time(path);
+    }
+
+    std::map<std::string, std::optional<std::string>> saved;
+    std::string data, config, system, configDirs, bin, log;
+};
+
+TEST_F(RegBaseTest, FreshRegistrationWritesTheTypeAndTheEntryAndUpdatesBothDatabases) {
+    ASSERT_TRUE(Register());
+
+    const std::string package = ReadWholeFile(PackageFile());
+    EXPECT_NE(package.find("<mime-type type=\"application/x-corvane-grid\">"), std::string::npos);
+    EXPECT_NE(package.find("<glob pattern=\"*.cv3\"/>"), std::string::npos);
+    EXPECT_NE(package.find("<comment>Grille de Corvane</comment>"), std::string::npos);
+    EXPECT_NE(package.find("<icon name=\"corvane\"/>"), std::string::npos);
+
+    const auto entry = ReadEntry(ReadWholeFile(DesktopFile()));
+    ASSERT_TRUE(entry);
+    const std::map<std::string, std::string> expected{
+        {"Type", "Application"},
+        {"Version", "1.5"},
+        {"Name", "Corvane"},
+        {"GenericName", "Sudoku"},
+        {"Comment", "Jouer, vérifier, résoudre et créer des grilles de Sudoku"},
+        {"Icon", "corvane"},
+        {"Exec", "\"/opt/corvane/corvane\" %f"},
+        {"Terminal", "false"},
+        {"MimeType", "application/x-corvane-grid;"},
+        {"Categories", "Game;LogicGame;"},
+    };
+    EXPECT_EQ(*entry, expected);
+    EXPECT_EQ(ToolLog(), MimeTool() + DesktopTool());
+}
+
+TEST_F(RegBaseTest, ASecondRunWithEverythingInPlaceWritesNothingAndRunsNoTool) {
+    ASSERT_TRUE(Register());
+    const auto packageTime = Backdate(PackageFile());
+    const auto entryTime = Backdate(DesktopFile());
+    fs::remove(log);
+
+    // Still true: the association is the program's and in place.
+    EXPECT_TRUE(Register());
+    EXPECT_EQ(fs::last_write_time(PackageFile()), packageTime);
+    EXPECT_EQ(fs::last_write_time(DesktopFile()), entryTime);
+    EXPECT_EQ(ToolLog(), "");
+    // No temporary file left beside either.
+    EXPECT_EQ(std::distance(fs::directory_iterator(data + "/mime/packages"), {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data + "/applications"), {}), 1);
+}
+
+TEST_F(RegBaseTest, MovedProgramRewritesOnlyTheEntry) {
+    ASSERT_TRUE(Register("/old place/corvane"));
+    const auto packageTime = Backdate(PackageFile());
+    fs::remove(log);
+
+    EXPECT_TRUE(Register("/new place/corvane"));
+    EXPECT_EQ((*ReadEntry(ReadWholeFile(DesktopFile())))["Exec"], "\"/new place/corvane\" %f");
+    EXPECT_EQ(fs::last_write_time(PackageFile()), packageTime);
+    EXPECT_EQ(ToolLog(), DesktopTool());
+}
+
+TEST_F(RegBaseTest, ExecKeepsAnyProgramPathAsOneArgumentOnOneLine) {
+    const std::vector<std::string> paths{
+        "/home/léa/Mes jeux/corvane",
+        "/tmp/a \"quoted\" folder/corvane",
+        "/tmp/$HOME/`id`/corvane",
+        "/tmp/100% sûr/%f %u/corvane",
+        "/tmp/back\\slash\\\\/corvane",
+        "/tmp/semi;colon=equal/corvane",
+        "/tmp/tab\there/corvane",
+        "/tmp/new\nExec=/bin/evil %f\n[Desktop Entry]\nName=Evil/corvane",
+        "/tmp/cr\r/corvane",
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(Register(path));
+        const std::string text = ReadWholeFile(DesktopFile());
+        const auto entry = ReadEntry(text);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->size(), 10u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
+        EXPECT_EQ((*entry)["Name"], "Corvane");
+        const auto args = ExecArguments((*entry)["Exec"]);
+        ASSERT_TRUE(args) << (*entry)["Exec"];
+        EXPECT_EQ(*args, (std::vector<std::string>{path, "%f"}));
+    }
+}
+
+TEST_F(RegBaseTest, ArgumentTemplateBecomesTheFileFieldCode) {
+    const struct {
+        const char* argument;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"\"%1\"", {kProgram, "%f"}},
+        {"%1", {kProgram, "%f"}},
+        {"--view \"%1\"", {kProgram, "--view", "%f"}},
+        {"--at=50% \"%1\"", {kProgram, "--at=50%", "%f"}},
+        {"", {kProgram}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        ASSERT_TRUE(Register(kProgram, c.argument));
+        const auto args = ExecArguments((*ReadEntry(ReadWholeFile(DesktopFile())))["Exec"]);
+        ASSERT_TRUE(args);
+        EXPECT_EQ(*args, c.args);
+    }
+}
+
+TEST_F(RegBaseTest, WhatNoDesktopEntryCanCarryIsRefusedWithoutWriting) {
+    const struct {
+        const char* what;
+        std::string program, extension, description;
+    } cases[] = {
+        {"relative program path", "corvane", "cv3", "Grille de Corvane"},
+        {"empty program path", "", "cv3", "Grille de Corvane"},
+        {"control character in the path", "/tmp/bell\a/corvane", "cv3", "Grille de Corvane"},
+        {"path that is not UTF-8", "/tmp/\xff\xfe/corvane", "cv3", "Grille de Corvane"},
+        {"empty extension", kProgram, "", "Grille de Corvane"},
+        {"extension with a wildcard", kProgram, "c*3", "Grille de Corvane"},
+        {"extension with a blank", kProgram, "cv 3", "Grille de Corvane"},
+        {"description with a line break", kProgram, "cv3", "Grille\nde Corvane"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(RegBase::RegisterFileType(c.program, c.extension, "\"%1\"", c.description, 0));
+        EXPECT_FALSE(fs::exists(PackageFile()));
+        EXPECT_FALSE(fs::exists(DesktopFile()));
+        EXPECT_EQ(ToolLog(), "");
+    }
+}
+
+TEST_F(RegBaseTest, ExtensionWithItsDotAndDescriptionWithMarkupAreWrittenSafely) {
+    ASSERT_TRUE(RegBase::RegisterFileType(kProgram, ".cv3", "\"%1\"", "Grilles <Corvane> & co", 0));
+    const std::string package = ReadWholeFile(PackageFile());
+    EXPECT_NE(package.find("<glob pattern=\"*.cv3\"/>"), std::string::npos);
+    EXPECT_NE(package.find("<comment>Grilles &lt;Corvane&gt; &amp; co</comment>"),
+              std::string::npos);
+}
+
+TEST_F(RegBaseTest, NeverTakesTheExtensionOrTheTypeFromAnotherProgram) {
+    using Setup = std::function<void(RegBaseTest&)>;
+    const struct {
+        const char* what;
+        Setup setup;
+        bool registers;
+    } cases[] = {
+        {"another type in a system package",
+         [](RegBaseTest& t) {
+             Put(t.system + "/mime/packages/other.xml", Package("application/x-other", "*.cv3"));
+         },
+         false},
+        {"another type in the user's packages, other letter case",
+         [](RegBaseTest& t) {
+             Put(t.data + "/mime/packages/other.xml", Package("application/x-other", "*.CV3"));
+         },
+         false},
+        {"single quotes, weights, a prefix and several types",
+         [](RegBaseTest& t) {
+             Put(t.system + "/mime/packages/other.xml",
+                 "<?xml version='1.0'?>\n<m:mime-info xmlns:m='x'>\n"
+                 "<m:mime-type type='text/x-first'><m:glob pattern='*.first'/></m:mime-type>\n"
+                 "<m:mime-type type='application/x-other'>\n"
+                 "  <m:comment>a &gt; b</m:comment><m:glob weight=\"60\" pattern='*.cv3'/>\n"
+                 "</m:mime-type></m:mime-info>\n");
+         },
+         false},
+        {"the program's own type in other letter case",
+         [](RegBaseTest& t) {
+             Put(t.system + "/mime/packages/corvane.xml",
+                 Package("Application/X-Corvane-Grid", "*.CV3"));
+         },
+         true},
+        {"other extensions that merely start alike",
+         [](RegBaseTest& t) {
+             Put(t.system + "/mime/packages/other.xml",
+                 Package("application/x-other", "*.cv30") +
+                     Package("application/x-backup", "*.cv3.bak"));
+         },
+         true},
+        {"a claim inside a comment",
+         [](RegBaseTest& t) {
+             Put(t.system + "/mime/packages/other.xml",
+                 "<mime-info><!-- <mime-type type=\"application/x-other\"><glob "
+                 "pattern=\"*.cv3\"/></mime-type> --></mime-info>\n");
+         },
+         true},
+        {"the user's default application is another program",
+         [](RegBaseTest& t) {
+             Put(t.config + "/mimeapps.list",
+                 "[Default Applications]\napplication/x-corvane-grid=other.desktop;\n");
+         },
+         false},
+        {"the desktop's own list names another program",
+         [](RegBaseTest& t) {
+             ::setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
+             Put(t.config + "/gnome-mimeapps.list",
+                 "[Default Applications]\napplication/x-corvane-grid=other.desktop\n");
+         },
+         false},
+        {"the desktop's own list names the program before the general list",
+         [](RegBaseTest& t) {
+             ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+             Put(t.config + "/gnome-mimeapps.list",
+                 "[Default Applications]\napplication/x-corvane-grid=corvane.desktop;\n");
+             Put(t.config + "/mimeapps.list",
+                 "[Default Applications]\napplication/x-corvane-grid=other.desktop;\n");
+         },
+         true},
+        {"a system-wide default for another program",
+         [](RegBaseTest& t) {
+             Put(t.configDirs + "/mimeapps.list",
+                 "[Default Applications]\nApplication/X-Corvane-Grid = other.desktop\n");
+         },
+         false},
+        {"the program listed first, another after it",
+         [](RegBaseTest& t) {
+             Put(t.config + "/mimeapps.list",
+                 "[Default "
+                 "Applications]\napplication/x-corvane-grid=corvane.desktop;other.desktop;\n");
+         },
+         true},
+        {"another program only added, not default",
+         [](RegBaseTest& t) {
+             Put(t.config + "/mimeapps.list",
+                 "[Added Associations]\napplication/x-corvane-grid=other.desktop;\n"
+                 "[Default Applications]\ntext/plain=other.desktop;\n");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        fs::remove_all(data);
+        fs::remove_all(config);
+        fs::remove_all(system);
+        fs::remove_all(configDirs);
+        fs::remove(log);
+        SetUp();
+        c.setup(*this);
+
+        EXPECT_EQ(Register(), c.registers);
+        EXPECT_EQ(fs::exists(PackageFile()), c.registers);
+        EXPECT_EQ(fs::exists(DesktopFile()), c.registers);
+        EXPECT_EQ(ToolLog(), c.registers ? MimeTool() + DesktopTool() : "");
+    }
+}
+
+TEST_F(RegBaseTest, AFailedWriteReportsFalseQuietly) {
+    const struct {
+        const char* what;
+        std::function<void(RegBaseTest&)> setup;
+        bool packageWritten;
+        const char* tools;  // which tools ran: "m" mime, "d" desktop
+    } cases[] = {
+        {"the data folder is a file", [](RegBaseTest& t) { Put(t.data, "not a folder"); }, false,
+         ""},
+        {"the applications folder is a file",
+         [](RegBaseTest& t) { Put(t.data + "/applications", "not a folder"); }, true, "m"},
+        {"an earlier entry is read-only",
+         [](RegBaseTest& t) {
+             Put(t.DesktopFile(), "[Desktop Entry]\nExec=/old/corvane %f\n");
+             ::chmod(t.DesktopFile().c_str(), 0444);
+         },
+         true, "m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        fs::remove_all(data);
+        fs::remove(log);
+        SetUp();
+        c.setup(*this);
+
+        EXPECT_FALSE(Register());
+        EXPECT_EQ(fs::is_regular_file(PackageFile()), c.packageWritten);
+        EXPECT_EQ(ToolLog(), std::string(c.tools) == "m" ? MimeTool() : "");
+    }
+}
+
+TEST_F(RegBaseTest, WorksWithoutTheDatabaseTools) {
+    fs::remove_all(bin);
+    EXPECT_TRUE(Register());
+    EXPECT_TRUE(fs::exists(PackageFile()));
+    EXPECT_TRUE(fs::exists(DesktopFile()));
+}
+
+// The package as shared-mime-info itself reads it, when the real tool is installed.
+TEST_F(RegBaseTest, TheRealMimeDatabaseMapsTheExtensionToTheType) {
+    const std::string tool = "/usr/bin/update-mime-database";
+    if (!fs::exists(tool)) GTEST_SKIP() << "update-mime-database is not installed";
+    ::setenv("PATH", "/usr/bin:/bin", 1);
+    ASSERT_TRUE(Register());
+    const std::string globs = ReadWholeFile(data + "/mime/globs2");
+    EXPECT_NE(globs.find(":application/x-corvane-grid:*.cv3"), std::string::npos) << globs;
+    EXPECT_NE(
+        ReadWholeFile(data + "/mime/subclasses").find("application/x-corvane-grid text/plain"),
+        std::string::npos);
+    EXPECT_NE(ReadWholeFile(data + "/mime/application/x-corvane-grid.xml")
+                  .find("<comment>Grille de Corvane</comment>"),
+              std::string::npos);
+}
+
+}  // namespace
