@@ -1,0 +1,215 @@
+#include "printing/PrintFunctions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <optional>
+#include <string>
+
+#include "app/wMain.h"
+#include "cellview/ctrlCell.h"
+#include "document/wGrid.h"
+#include "model/clsCell.h"
+#include "printing/PainterSurface.h"
+#include "printing/RecordingSurface.h"
+#include "printing/wChoosePrinter.h"
+#include "services/ColorSlots.h"
+#include "services/Conversions.h"
+#include "services/ErrorHandling.h"
+#include "services/FilesPaths.h"
+#include "services/IniParamProcs.h"
+#include "services/Platform.h"
+
+namespace PrintFunctions {
+
+namespace {
+
+using ErrorHandling::Raise;
+using IniParamProcs::ReadSetting;
+
+constexpr long Black = 0;
+constexpr long Grey = 8421504;
+const char* const PdfFilter = "Documents PDF|*.pdf|Tous les fichiers|*.*";
+
+std::optional<Printers>& TestPrinters() {
+    static std::optional<Printers> printers;
+    return printers;
+}
+
+double SettingMillimetres(const char* key, const char* fallback) {
+    return MmToTwips(Conversions::ToNumber(ReadSetting("Options", key, fallback)));
+}
+
+bool HelpDigitsHidden() {
+    const wMain* main = wMain::Instance();
+    return main && main->mnuGridHelpNone && main->mnuGridHelpNone->isChecked();
+}
+
+// Proposed name and folder of the PDF file: the grid's own, else its caption.
+void PdfProposal(const wGrid& grid, std::string& file, std::string& folder) {
+    const std::string path = grid.Path();
+    if (path.empty()) {
+        file = grid.Caption().toStdString() + ".pdf";
+        folder.clear();
+    } else {
+        file = FilesPaths::StripExtension(FilesPaths::FileNameOf(path)) + ".pdf";
+        folder = FilesPaths::FolderOf(path);
+    }
+}
+
+}  // namespace
+
+int LineWidth(int k) {
+    if (Conversions::ToBoolean(ReadSetting("Options", "LinesWidth", "0"))) return 1;
+    const double nominal = k % 3 == 0 ? 0.05 : 0.02;
+    return static_cast<int>(Conversions::RoundHalfEven(MmToTwips(nominal)));
+}
+
+void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite) {
+    const bool helpNone = HelpDigitsHidden();
+    const double top = SettingMillimetres("MarginTop", "15");
+    const double left = SettingMillimetres("MarginLeft", "45");
+    const double size = SettingMillimetres("GridSize", "120");
+    const double cell = size / 9;
+    const double valuePoints = 0.8 * cell / TwipsPerPoint;
+    const double candidatePoints = valuePoints / 6;
+    const auto& colors = ColorSlots::Colors;
+
+    surface.SetColor(blackAndWhite ? Black : ColorSlots::Read(2));
+    for (int i = 0; i <= 9; ++i) {
+        surface.SetPenWidth(LineWidth(i));
+        surface.Line(left, top + i * cell, left + size, top + i * cell);
+    }
+    for (int j = 0; j <= 9; ++j) {
+        surface.SetPenWidth(LineWidth(j));
+        surface.Line(left + j * cell, top, left + j * cell, top + size);
+    }
+
+    const auto candidateStyle = [&] {
+        surface.SetColor(blackAndWhite ? Black : colors[6]);
+        surface.SetFont(candidatePoints, false);
+    };
+    candidateStyle();
+    for (int r = 1; r <= 9; ++r) {
+        for (int c = 1; c <= 9; ++c) {
+            const ctrlCell* view = grid.ctrlCells((r - 1) * 9 + c);
+            if (!view) Raise(ErrorHandling::errMissingObject);
+            const double x0 = left + (c - 1) * cell;
+            const double y0 = top + (r - 1) * cell;
+            const int value = view->Value();
+            if (value >= 1 && value <= 9) {
+                const bool locked = view->Locked();
+                surface.SetColor(blackAndWhite ? (locked ? Black : Grey) : colors[locked ? 3 : 4]);
+                surface.SetFont(valuePoints, blackAndWhite && locked);
+                const std::string text = std::to_string(value);
+                const PrintSurface::Extent extent = surface.TextSize(text);
+                surface.Text(x0 + (cell - extent.width) / 2, y0 + (cell - extent.height) / 2, text);
+                candidateStyle();
+            } else if (!helpNone) {
+                const clsCell* square = view->Cell();
+                if (!square) Raise(ErrorHandling::errCellNotBound);
+                for (int d = 1; d <= 9; ++d) {
+                    if (!square->Avail(d) || square->Inhib(d)) continue;
+                    const std::string text = std::to_string(d);
+                    const PrintSurface::Extent extent = surface.TextSize(text);
+                    const double cx = x0 + cell * (2 * ((d - 1) % 3) + 1) / 6;
+                    const double cy = y0 + cell * (2 * ((d - 1) / 3) + 1) / 6;
+                    surface.Text(cx - extent.width / 2, cy - extent.height / 2, text);
+                }
+            }
+        }
+    }
+}
+
+void DoPrint(wGrid& grid) {
+    ErrorHandling::Guard("PrintFunctions.DoPrint", [&] {
+        wMain* main = wMain::Instance();
+        QString name;
+        bool blackAndWhite = false;
+        bool portrait = true;
+        {
+            wChoosePrinter dialog(main);
+            dialog.exec();
+            if (!dialog.Ok()) return;
+            name = dialog.cboDeviceName->currentText();
+            blackAndWhite = dialog.chkBlack->isChecked();
+            portrait = dialog.optOrientation[0]->isChecked();
+        }
+        const QStringList installed = InstalledPrinters();
+        const bool toPdf = name == PdfEntryName(installed);
+        if (!toPdf && !installed.contains(name, Qt::CaseSensitive)) {
+            Platform::MsgBox("Impossible d'initialiser l'imprimante.", Platform::Buttons::OK,
+                             Platform::Icon::Critical);
+            return;
+        }
+
+        QPrinter printer;
+        if (toPdf) {
+            std::string file;
+            std::string folder;
+            PdfProposal(grid, file, folder);
+            int filterIndex = 0;
+            QWidget* owner = main;
+            const std::string chosen =
+                FilesPaths::FileDialog(owner, PdfFilter, true, false, file, folder,
+                                       "Imprimer dans un fichier PDF", filterIndex);
+            if (chosen.empty()) return;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(chosen));
+            // A file has no unprintable border: the printable area is the whole sheet.
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        } else {
+            printer.setPrinterName(name);
+        }
+        printer.setResolution(PrintResolution);
+        printer.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        printer.setDocName(grid.Caption());
+
+        // The whole page is computed before the printer sees any of it.
+        RecordingSurface page([&printer](const std::string& text, double points, bool bold) {
+            return PainterSurface::Measure(printer, text, points, bold);
+        });
+        DrawGrid(page, grid, blackAndWhite);
+
+        QPainter painter;
+        if (!painter.begin(&printer)) Raise(ErrorHandling::errPrinter);
+        PainterSurface surface(painter);
+        page.ReplayOn(surface);
+        if (!painter.end()) Raise(ErrorHandling::errPrinter);
+    });
+}
+
+QStringList InstalledPrinters() {
+    if (TestPrinters()) return TestPrinters()->names;
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString DefaultPrinterName() {
+    if (TestPrinters()) return TestPrinters()->defaultName;
+    return QPrinterInfo::defaultPrinterName();
+}
+
+QString PdfEntryName(const QStringList& installed) {
+    const QString base = QStringLiteral("Fichier PDF");
+    QString name = base;
+    for (int n = 2; installed.contains(name, Qt::CaseSensitive); ++n)
+        name = QStringLiteral("%1 (%2)").arg(base).arg(n);
+    return name;
+}
+
+void SetPrintersForTests(const Printers* printers) {
+    if (printers)
+        TestPrinters() = *printers;
+    else
+        TestPrinters().reset();
+}
+
+}  // namespace PrintFunctions

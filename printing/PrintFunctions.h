@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class PrintSurface;
+class wGrid;
+
+// Printing one grid on one page, on an installed printer or into a PDF file.
+namespace PrintFunctions {
+
+inline constexpr double TwipsPerInch = 1440.0;
+inline constexpr double MillimetresPerInch = 25.4;
+inline constexpr double TwipsPerPoint = 20.0;
+// Device pixels are dots at this resolution, on paper and in PDF files alike.
+inline constexpr int PrintResolution = 600;
+
+inline double MmToTwips(double mm) {
+    return mm * TwipsPerInch / MillimetresPerInch;
+}
+
+// Asks for the printer, then prints the grid of the window; reports its own failures.
+void DoPrint(wGrid& grid);
+
+// The page of a grid window: 20 lines, the value digits and, unless the main window hides
+// help digits, the candidates of the empty squares. Reads the geometry and line settings as it
+// goes; throws on a setting that is not a number.
+void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite);
+
+// Pen width in device pixels of grid line k (0..9), read from the settings each time.
+int LineWidth(int k);
+
+// The installed printers' device names in the platform's order, and the default one ("" when
+// there is none).
+QStringList InstalledPrinters();
+QString DefaultPrinterName();
+// The printer list's entry that prints into a PDF file: a name no installed printer has.
+QString PdfEntryName(const QStringList& installed);
+
+// Tests stand in their own printers; nullptr gives the platform's back.
+struct Printers {
+    QStringList names;
+    QString defaultName;
+};
+void SetPrintersForTests(const Printers* printers);
+
+}  // namespace PrintFunctions
