@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QRectF>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 class clsCell;
 class wGrid;
@@ -23,7 +25,9 @@ public:
     void SetIndex(int index) { mIndex = index; }
 
     clsCell* Cell() const { return mCell; }
-    // Rebinds to another model cell and listens to its Change event; does not redraw.
+    // Rebinds to another model cell (nullptr unbinds) and listens to its Change event; does not
+    // redraw. Either side may go first: the old cell is never touched again, and the listener
+    // left in it does nothing once the view is gone or shows another cell.
     void SetCell(clsCell* cell);
 
     // The bound cell's value; 0 without a cell.
@@ -51,6 +55,9 @@ public:
     long ActiveColor() const { return mActiveColor; }
     long LockedColor() const { return mLockedColor; }
     long MaskColor() const { return mMaskColor; }
+    // Where the large digit and small digit d (1..9) are drawn at the view's current size.
+    QRectF ValueBox() const { return mValueBox; }
+    QRectF MaskBox(int d) const;
 
 signals:
     void Click();
@@ -65,8 +72,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct Layout;
+
     void mCell_Change(std::uint8_t value);
     void UpdateAccessibleName();
+    // Fonts, boxes and prepared digits for the current size, shared by views of one size.
+    void ApplyLayout();
 
     wGrid* mParentGrid = nullptr;
     clsCell* mCell = nullptr;
@@ -84,4 +95,7 @@ private:
     double mSmallPointSize = 0;
     QRectF mValueBox;
     QRectF mSmallBoxes[10];
+    std::shared_ptr<const Layout> mLayout;
+    // The large digit is drawn in the locked colour (for the accessible name).
+    bool mShownLocked = false;
 };

@@ -1,0 +1,39 @@
+#include "dialogs/ChooseColor.h"
+
+#include <array>
+#include <string>
+
+#include "services/Conversions.h"
+#include "services/IniParamProcs.h"
+
+namespace ChooseColor {
+
+namespace {
+constexpr const char* Section = "CustomColors";
+}
+
+long SystemColor(int /*index*/) {
+    return 16777215;
+}
+
+long PickColor(long initialColor, Platform::Owner owner) {
+    std::array<long, 16> table{};
+    for (int i = 0; i < 16; ++i)
+        table[static_cast<std::size_t>(i)] = Conversions::ToInteger(
+            IniParamProcs::ReadSetting(Section, std::to_string(i), std::to_string(SystemColor(i))));
+    const std::array<long, 16> before = table;
+
+    const long chosen = Platform::Current().PickColor(initialColor, owner, table);
+    if (chosen < 0) return -1;
+
+    for (int i = 0; i < 16; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (table[k] == SystemColor(i))
+            IniParamProcs::DeleteSetting(Section, std::to_string(i));
+        else if (table[k] != before[k])
+            IniParamProcs::WriteSetting(Section, std::to_string(i), std::to_string(table[k]));
+    }
+    return chosen;
+}
+
+}  // namespace ChooseColor

@@ -1,0 +1,454 @@
+#include "dialogs/wOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <string>
+#include <tuple>
+
+#include "app/wMain.h"
+#include "cellview/ctrlCell.h"
+#include "dialogs/ChooseColor.h"
+#include "document/wGrid.h"
+#include "services/ColorSlots.h"
+#include "services/Conversions.h"
+#include "services/ErrorHandling.h"
+#include "services/IniParamProcs.h"
+
+using ErrorHandling::Guard;
+using IniParamProcs::ReadSetting;
+using IniParamProcs::WriteSetting;
+
+namespace {
+
+struct PageInfo {
+    const char* caption;
+    int helpContext;
+};
+constexpr PageInfo Pages[5] = {
+    {"", 0}, {"Divers", 210}, {"Couleurs", 220}, {"Impression", 230}, {"Niveau", 240}};
+
+constexpr const char* ColorCaptions[7] = {
+    "Fond de la fenêtre",
+    "Fond de la case sélectionnée",
+    "Lignes du quadrillage",
+    "Chiffre de valeur des cases verrouillées",
+    "Chiifre de valeur des cases non verrouillées",
+    "Chiffres d'aide verrouillés",
+    "Chiffres de masque",
+};
+
+QString U(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QColor ColorOf(long number) {
+    return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
+                  static_cast<int>((number >> 16) & 0xFF));
+}
+
+// An eyedropper, tip at the bottom left: the swatches pick a colour, they do not open files.
+QCursor SwatchCursor() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF tip(2.5, 29.5);
+    painter.translate(tip);
+    painter.rotate(-45);
+
+    QPainterPath tube;
+    tube.moveTo(0, 0);
+    tube.lineTo(4, -1.8);
+    tube.lineTo(17, -1.8);
+    tube.lineTo(17, 1.8);
+    tube.lineTo(4, 1.8);
+    tube.closeSubpath();
+    QPainterPath drop;
+    drop.moveTo(0, 0);
+    drop.lineTo(4, -1.8);
+    drop.lineTo(8, -1.8);
+    drop.lineTo(8, 1.8);
+    drop.lineTo(4, 1.8);
+    drop.closeSubpath();
+    QPainterPath collar;
+    collar.addRect(17, -4.2, 3, 8.4);
+    QPainterPath bulb;
+    bulb.addRoundedRect(20, -3.6, 10, 7.2, 3.6, 3.6);
+    QPainterPath whole = tube.united(collar).united(bulb);
+
+    // A white halo keeps the pointer visible over a black swatch.
+    painter.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(whole);
+    const QPen outline(Qt::black, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(outline);
+    painter.setBrush(QColor(235, 245, 250));
+    painter.drawPath(tube);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 30, 40));
+    painter.drawPath(drop);
+    painter.setPen(outline);
+    painter.setBrush(QColor(90, 90, 90));
+    painter.drawPath(collar);
+    painter.setBrush(QColor(40, 40, 40));
+    painter.drawPath(bulb);
+    painter.end();
+    return QCursor(pixmap, 2, 29);
+}
+
+QCheckBox* NewCheck(QWidget* parent, const char* name, const char* caption) {
+    auto* box = new QCheckBox(U(caption), parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLineEdit* NewText(QWidget* parent, const char* name, const char* text) {
+    auto* edit = new QLineEdit(U(text), parent);
+    edit->setObjectName(name);
+    edit->setFixedWidth(70);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+}  // namespace
+
+wOptions::wOptions(QWidget* owner) : QDialog(owner) {
+    setObjectName("wOptions");
+    setWindowTitle(U("Préférences"));
+    setModal(true);
+    BuildPages();
+    Form_Load();
+    connect(tbsOnglets, &QTabWidget::currentChanged, this, [this] { tbsOnglets_Click(); });
+}
+
+void wOptions::BuildPages() {
+    auto* column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    tbsOnglets = new QTabWidget(this);
+    tbsOnglets->setObjectName("tbsOnglets");
+    column->addWidget(tbsOnglets);
+
+    for (int i = 0; i < 5; ++i) {
+        auto* frame = new QFrame(this);
+        frame->setObjectName(QString("frmPages%1").arg(i));
+        frame->setFrameShape(QFrame::Box);
+        frame->setWindowTitle(U(Pages[i].caption));
+        frame->setProperty("helpContext", Pages[i].helpContext);
+        frame->hide();
+        frmPages[static_cast<std::size_t>(i)] = frame;
+    }
+
+    // "Divers".
+    {
+        QFrame* page = frmPages[1];
+        auto* rows = new QVBoxLayout(page);
+        chkConfigOnNew = NewCheck(page, "chkConfigOnNew",
+                                  "Mode Initialisation à l'ouverture d'une nouvelle grille");
+        chkLinesWidth =
+            NewCheck(page, "chkLinesWidth", "Corriger les lignes trop épaisses à l'impression");
+        chkNoSplash =
+            NewCheck(page, "chkNoSplash", "Ne pas afficher l'écran d'accueil au démarrage");
+        for (QCheckBox* box : {chkConfigOnNew, chkLinesWidth, chkNoSplash})
+            rows->addWidget(box);
+        rows->addStretch();
+        chkConfigOnNew->setChecked(true);
+    }
+
+    // "Couleurs": rows in slot order; slot 5 keeps its row but never shows.
+    {
+        QFrame* page = frmPages[2];
+        auto* grid = new QGridLayout(page);
+        grid->setHorizontalSpacing(12);
+        const QCursor pointer = SwatchCursor();
+        for (int i = 0; i < 7; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            auto* swatch = new QLabel(page);
+            swatch->setObjectName(QString("lblColors%1").arg(i));
+            swatch->setFixedSize(44, 22);
+            swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            swatch->setAutoFillBackground(true);
+            swatch->setCursor(pointer);
+            swatch->setAccessibleName(U(ColorCaptions[i]));
+            swatch->installEventFilter(this);
+            auto* caption = new QLabel(U(ColorCaptions[i]), page);
+            caption->setObjectName(QString("lblColorCaptions%1").arg(i));
+            lblColors[k] = swatch;
+            lblColorCaptions[k] = caption;
+            grid->addWidget(swatch, i, 0);
+            grid->addWidget(caption, i, 1);
+            SetSwatchColor(i, ColorSlots::Defaults[k]);
+        }
+        lblColors[5]->hide();
+        lblColorCaptions[5]->hide();
+        chkColorChanged = new QCheckBox(page);
+        chkColorChanged->setObjectName("chkColorChanged");
+        chkColorChanged->hide();
+        grid->setColumnStretch(1, 1);
+        grid->setRowStretch(7, 1);
+    }
+
+    // "Impression".
+    {
+        QFrame* page = frmPages[3];
+        auto* grid = new QGridLayout(page);
+        txtGridSize = NewText(page, "txtGridSize", "120");
+        txtMarginTop = NewText(page, "txtMarginTop", "15");
+        txtMarginLeft = NewText(page, "txtMarginLeft", "45");
+        const std::pair<const char*, QLineEdit*> rows[] = {
+            {"Dimension de la grille (carrée) :", txtGridSize},
+            {"Marge Haute", txtMarginTop},
+            {"Marge Gauche", txtMarginLeft}};
+        int row = 0;
+        for (const auto& [caption, edit] : rows) {
+            auto* label = new QLabel(U(caption), page);
+            label->setBuddy(edit);
+            grid->addWidget(label, row, 0);
+            grid->addWidget(edit, row, 1);
+            grid->addWidget(new QLabel("mm", page), row, 2);
+            ++row;
+        }
+        grid->setColumnStretch(3, 1);
+        grid->setRowStretch(row, 1);
+    }
+
+    // "Niveau".
+    {
+        QFrame* page = frmPages[4];
+        auto* rows = new QVBoxLayout(page);
+        auto* ask = new QHBoxLayout;
+        const QString askCaption =
+            U("Ne pas demander le niveau à la création d'une grille, mais toujours "
+              "appliquercelui défini c-dessous");
+        chkLevelAsk = new QCheckBox(page);
+        chkLevelAsk->setObjectName("chkLevelAsk");
+        chkLevelAsk->setAccessibleName(askCaption);
+        // A check box cannot wrap its caption; the label beside it does, and clicking it toggles.
+        lblLevelAsk = new QLabel(askCaption, page);
+        lblLevelAsk->setObjectName("lblLevelAsk");
+        lblLevelAsk->setWordWrap(true);
+        lblLevelAsk->setBuddy(chkLevelAsk);
+        lblLevelAsk->installEventFilter(this);
+        ask->addWidget(chkLevelAsk, 0, Qt::AlignTop);
+        ask->addWidget(lblLevelAsk, 1);
+        rows->addLayout(ask);
+        rows->addSpacing(8);
+
+        auto* lower = new QHBoxLayout;
+        auto* levels = new QVBoxLayout;
+        const std::pair<int, const char*> options[] = {
+            {7, "Débutant"}, {6, "Facile"}, {5, "Moyen"}, {4, "Difficile"}};
+        for (const auto& [value, caption] : options) {
+            auto* option = new QRadioButton(U(caption), page);
+            option->setObjectName(QString("optLevelValue%1").arg(value));
+            optLevelValue[static_cast<std::size_t>(value)] = option;
+            levels->addWidget(option);
+        }
+        optLevelValue[5]->setChecked(true);
+        levels->addStretch();
+        lower->addLayout(levels);
+        lower->addSpacing(24);
+        auto* attempts = new QLabel(
+            U("Nombre de tentatives\nde résolution avant\nconfirmation lors de\nla création des "
+              "grilles"),
+            page);
+        lower->addWidget(attempts, 0, Qt::AlignTop);
+        cboResolLoop = new QComboBox(page);
+        cboResolLoop->setObjectName("cboResolLoop");
+        cboResolLoop->setEditable(false);
+        for (int n = 10; n <= 90; n += 10)
+            cboResolLoop->addItem(QString::number(n));
+        cboResolLoop->setCurrentIndex(-1);
+        attempts->setBuddy(cboResolLoop);
+        lower->addWidget(cboResolLoop, 0, Qt::AlignTop);
+        lower->addStretch();
+        rows->addLayout(lower);
+        rows->addStretch();
+    }
+
+    auto* buttons = new QHBoxLayout;
+    cmdCommands[1] = new QPushButton("Ok", this);
+    cmdCommands[0] = new QPushButton("Annuler", this);
+    cmdCommands[1]->setObjectName("cmdCommands1");
+    cmdCommands[0]->setObjectName("cmdCommands0");
+    cmdCommands[1]->setDefault(true);
+    cmdCommands[0]->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(cmdCommands[1]);
+    buttons->addWidget(cmdCommands[0]);
+    column->addLayout(buttons);
+    connect(cmdCommands[1], &QPushButton::clicked, this, [this] { cmdCommands_Click(1); });
+    connect(cmdCommands[0], &QPushButton::clicked, this, [this] { cmdCommands_Click(0); });
+}
+
+void wOptions::Form_Load() {
+    Guard("wOptions.Form_Load", [&] {
+        for (int i = 1; i < 5; ++i) {
+            QFrame* frame = frmPages[static_cast<std::size_t>(i)];
+            if (tbsOnglets->count() < i) tbsOnglets->addTab(frame, QString());
+            tbsOnglets->setTabText(i - 1, frame->windowTitle());
+            frame->setFrameShape(QFrame::NoFrame);
+        }
+        tbsOnglets->setCurrentIndex(0);
+        tbsOnglets_Click();
+
+        for (int i = 0; i < 7; ++i) {
+            const std::string fallback = std::to_string(SwatchColor(i));
+            SetSwatchColor(
+                i, Conversions::ToInteger(ReadSetting("Options", ColorSlots::Key(i), fallback)));
+        }
+
+        const std::pair<const char*, QLineEdit*> texts[] = {
+            {"GridSize", txtGridSize}, {"MarginTop", txtMarginTop}, {"MarginLeft", txtMarginLeft}};
+        for (const auto& [key, edit] : texts)
+            edit->setText(
+                QString::fromStdString(ReadSetting("Options", key, edit->text().toStdString())));
+
+        const std::tuple<const char*, const char*, QCheckBox*> checks[] = {
+            {"LinesWidth", "0", chkLinesWidth},
+            {"NoSplash", "0", chkNoSplash},
+            {"ConfigOnNew", "1", chkConfigOnNew},
+            {"LevelAsk", "0", chkLevelAsk}};
+        for (const auto& [key, fallback, box] : checks)
+            box->setChecked(Conversions::ToInteger(ReadSetting("Options", key, fallback)) != 0);
+
+        const int level = Conversions::ToInteger(ReadSetting("Options", "LevelValue", "5"));
+        if (level < 4 || level > 7) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+        optLevelValue[static_cast<std::size_t>(level)]->setChecked(true);
+
+        const double r = Conversions::RoundHalfEven(
+            Conversions::LeadingNumber(ReadSetting("Options", "ResolLoop", "0")));
+        const int last = cboResolLoop->count() - 1;
+        cboResolLoop->setCurrentIndex(r < 0 || r > last ? 0 : static_cast<int>(r));
+    });
+}
+
+long wOptions::SwatchColor(int index) const {
+    if (index < 0 || index > 6) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+    return mSwatch[static_cast<std::size_t>(index)];
+}
+
+void wOptions::SetSwatchColor(int index, long color) {
+    const auto k = static_cast<std::size_t>(index);
+    mSwatch[k] = color;
+    QPalette palette = lblColors[k]->palette();
+    palette.setColor(QPalette::Window, ColorOf(color));
+    lblColors[k]->setPalette(palette);
+}
+
+void wOptions::tbsOnglets_Click() {
+    Guard("wOptions.tbsOnglets_Click", [&] {
+        const int selected = tbsOnglets->currentIndex() + 1;
+        for (int i = 0; i < 5; ++i) {
+            QFrame* frame = frmPages[static_cast<std::size_t>(i)];
+            frame->setVisible(i == selected);
+            if (i == selected) mHelpContext = frame->property("helpContext").toInt();
+        }
+        setProperty("helpContext", mHelpContext);
+    });
+}
+
+void wOptions::lblColors_Click(int index) {
+    Guard("wOptions.lblColors_Click", [&] {
+        const long current = SwatchColor(index);
+        const long chosen = ChooseColor::PickColor(current, static_cast<QWidget*>(this));
+        if (chosen >= 0 && chosen != current) {
+            chkColorChanged->setChecked(true);
+            SetSwatchColor(index, chosen);
+        }
+    });
+}
+
+void wOptions::cmdCommands_Click(int index) {
+    Guard("wOptions.cmdCommands_Click", [&] {
+        if (index == 0) {
+            done(QDialog::Rejected);
+            return;
+        }
+        if (index != 1) return;
+
+        if (chkColorChanged->isChecked()) {
+            for (int i = 0; i < 7; ++i) {
+                const long color = SwatchColor(i);
+                WriteSetting("Options", ColorSlots::Key(i), std::to_string(color));
+                ColorSlots::Colors[static_cast<std::size_t>(i)] = color;
+            }
+            RepaintGrids();
+        }
+        WriteSetting("Options", "GridSize", txtGridSize->text().toStdString());
+        WriteSetting("Options", "MarginTop", txtMarginTop->text().toStdString());
+        WriteSetting("Options", "MarginLeft", txtMarginLeft->text().toStdString());
+        WriteSetting("Options", "LinesWidth", Conversions::BoolText(chkLinesWidth->isChecked()));
+        WriteSetting("Options", "NoSplash", Conversions::BoolText(chkNoSplash->isChecked()));
+        WriteSetting("Options", "ConfigOnNew", Conversions::BoolText(chkConfigOnNew->isChecked()));
+        WriteSetting("Options", "LevelAsk", Conversions::BoolText(chkLevelAsk->isChecked()));
+        // After a load that stopped early the list has no choice; keep the stored one rather
+        // than store -1, which would make the solver ask after every attempt.
+        if (cboResolLoop->currentIndex() >= 0)
+            WriteSetting("Options", "ResolLoop", std::to_string(cboResolLoop->currentIndex()));
+        for (int level = 4; level <= 7; ++level)
+            if (optLevelValue[static_cast<std::size_t>(level)]->isChecked())
+                WriteSetting("Options", "LevelValue", std::to_string(level));
+        done(QDialog::Accepted);
+    });
+}
+
+void wOptions::RepaintGrids() {
+    wMain* main = wMain::Instance();
+    if (!main) return;
+    const auto& c = ColorSlots::Colors;
+    ctrlCell* current = main->Cell();
+    for (wGrid* grid : main->Grids()) {
+        for (int i = 1; i <= 81; ++i) {
+            ctrlCell* view = grid->ctrlCells(i);
+            if (!view) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+            view->SetColors(c[0], c[4], c[3], c[6]);
+            if (view == current) view->SetBackColor(c[1]);
+        }
+        grid->SetBackColor(c[0]);
+        grid->SetLinesColor(c[2]);
+    }
+}
+
+bool wOptions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == lblLevelAsk) {
+            chkLevelAsk->toggle();
+            return true;
+        }
+        for (int i = 0; i < 7; ++i)
+            if (watched == lblColors[static_cast<std::size_t>(i)]) {
+                lblColors_Click(i);
+                return true;
+            }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void wOptions::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        Platform::Current().ShowHelp(mHelpContext);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void wOptions::reject() {
+    cmdCommands_Click(0);
+}
+
+#include "moc_wOptions.cpp"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+// The preferences dialog: four pages under the tab strip, loaded from section "Options" when
+// it is created and written back by "Ok". The caller owns it and shows it modally; "Ok" and
+// "Annuler" close it (done()), and the caller destroys it after.
+class wOptions : public QDialog {
+    Q_OBJECT
+public:
+    // Form_Load: builds the pages and reads every value.
+    explicit wOptions(QWidget* owner = nullptr);
+
+    // The help context of the page in view (210, 220, 230 or 240), also held in the dynamic
+    // property "helpContext" of the dialog for an F1 handler outside it.
+    int HelpContext() const { return mHelpContext; }
+
+    // The colour of swatch 0..6.
+    long SwatchColor(int index) const;
+
+    QTabWidget* tbsOnglets = nullptr;
+    // Pages 1 "Divers" .. 4 "Niveau"; 0 is a hidden template with no tab.
+    std::array<QFrame*, 5> frmPages{};
+
+    // "Divers".
+    QCheckBox* chkConfigOnNew = nullptr;
+    QCheckBox* chkLinesWidth = nullptr;
+    QCheckBox* chkNoSplash = nullptr;
+
+    // "Couleurs": swatch and caption of each slot (slot 5 hidden), and the change mark.
+    std::array<QLabel*, 7> lblColors{};
+    std::array<QLabel*, 7> lblColorCaptions{};
+    QCheckBox* chkColorChanged = nullptr;
+
+    // "Impression".
+    QLineEdit* txtGridSize = nullptr;
+    QLineEdit* txtMarginTop = nullptr;
+    QLineEdit* txtMarginLeft = nullptr;
+
+    // "Niveau". The check box's caption is the wrapping label beside it.
+    QCheckBox* chkLevelAsk = nullptr;
+    QLabel* lblLevelAsk = nullptr;
+    // Elements 4 "Difficile" .. 7 "Débutant"; 0..3 unused.
+    std::array<QRadioButton*, 8> optLevelValue{};
+    QComboBox* cboResolLoop = nullptr;
+
+    // 1 "Ok", 0 "Annuler".
+    std::array<QPushButton*, 2> cmdCommands{};
+
+public slots:
+    void cmdCommands_Click(int index);
+    void tbsOnglets_Click();
+    void lblColors_Click(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildPages();
+    void Form_Load();
+    void SetSwatchColor(int index, long color);
+    void RepaintGrids();
+
+    std::array<long, 7> mSwatch{};
+    int mHelpContext = 0;
+};
