@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,10 +23,12 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/MostRecentFilesClass.h"
 #include "app/PaletteLayout.h"
 #include "app/wSplash.h"
 #include "cellview/ctrlCell.h"
 #include "dialogs/wLevel.h"
+#include "dialogs/wOptions.h"
 #include "document/wGrid.h"
 #include "engine/wCancel.h"
 #include "model/clsCell.h"
@@ -143,6 +146,7 @@ void wMain::BuildMenus() {
     auto sep = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(name); };
 
     QMenu* file = bar->addMenu("&Fichier");
+    mnuFile = file;
     file->setObjectName("mnuFile");
     connect(add(file, "mnuFileNew", "Nouvelle grille", QKeySequence("Ctrl+N")),
             &QAction::triggered, this, &wMain::mnuFileNew_Click);
@@ -175,7 +179,8 @@ void wMain::BuildMenus() {
     connect(add(edit, "mnuEditRedo", "&Rétablir", QKeySequence("Ctrl+Y")), &QAction::triggered,
             this, &wMain::mnuEditRedo_Click);
     sep(edit, "mnuEditSep1");
-    add(edit, "mnuEditOptions", "&Préférences...");
+    connect(add(edit, "mnuEditOptions", "&Préférences..."), &QAction::triggered, this,
+            &wMain::mnuEditOptions_Click);
 
     QMenu* grid = bar->addMenu("&Grille");
     grid->setObjectName("mnuGrid");
@@ -208,7 +213,8 @@ void wMain::BuildMenus() {
     connect(add(help, "mnuHelpSolve", "Résoudre la grille", QKeySequence("F5")),
             &QAction::triggered, this, &wMain::mnuHelpSolve_Click);
     sep(help, "mnuHelpSep1");
-    add(help, "mnuHelpHelp", "&Rubriques d'aide", QKeySequence("F1"));
+    connect(add(help, "mnuHelpHelp", "&Rubriques d'aide", QKeySequence("F1")),
+            &QAction::triggered, this, &wMain::mnuHelpHelp_Click);
     connect(add(help, "mnuHelpAbout", "&Au sujet de..."), &QAction::triggered, this,
             &wMain::mnuHelpAbout_Click);
 }
@@ -315,6 +321,12 @@ void wMain::Startup(const QString& commandLine) {
         }
         if (Conversions::ToNumber(ReadSetting("Options", "NoSplash", "0")) != 1 && !mSplash)
             mSplash = wSplash::ShowSplash(this);
+        if (ReadSetting("Options", "Color_0", "").empty()) {
+            // First start: the preferences dialog writes every default.
+            wOptions defaults(this);
+            defaults.chkColorChanged->setChecked(true);
+            defaults.cmdCommands_Click(1);
+        }
         for (int i = 0; i < 7; ++i)
             ColorSlots::Colors[static_cast<std::size_t>(i)] = Conversions::ToInteger(
                 ReadSetting("Options", ColorSlots::Key(i), "0"));
@@ -322,8 +334,19 @@ void wMain::Startup(const QString& commandLine) {
             mnuGridNoAutoMasks_Click();
         if (Conversions::ToBoolean(ReadSetting("options", "GridHelpNone", "false")))
             mnuGridHelpNone_Click();
+        RecentFiles().SetMaxRecent(9);
+        RecentFiles().Load(QString::fromStdString(IniParamProcs::SettingsFilePath()));
         UpdateColors();
     });
+}
+
+MostRecentFilesClass& wMain::RecentFiles() {
+    if (!mRecentFiles) {
+        mRecentFiles = new MostRecentFilesClass(mnuFile, this);
+        connect(mRecentFiles, &MostRecentFilesClass::EntryTriggered, this,
+                &wMain::mnuFileMRU_Click);
+    }
+    return *mRecentFiles;
 }
 
 // --- Active cell and palette ---------------------------------------------------------------
@@ -598,7 +621,8 @@ void wMain::mnuFileOpen_Click() {
             FilesPaths::FileDialog(this, FilesPaths::GridFilter, false, false, "",
                                    ReadSetting("Files", "LastOpened", ""), "", filterIndex);
         if (path.empty()) return;
-        OpenGridFile(QString::fromStdString(path));
+        if (OpenGridFile(QString::fromStdString(path)))
+            RecentFiles().Add(QString::fromStdString(path));
         WriteSetting("Files", "LastOpened", FilesPaths::FolderOf(path));
     });
 }
@@ -614,7 +638,7 @@ void wMain::mnuFileSave_Click() {
             mnuFileSaveAs_Click();
             if (grid->Path().empty()) return;
         }
-        grid->SaveFile(grid->Path());
+        if (grid->SaveFile(grid->Path())) RecentFiles().Add(QString::fromStdString(grid->Path()));
     });
 }
 
@@ -633,9 +657,25 @@ void wMain::mnuFileSaveAs_Click() {
         if (grid->SaveFile(path)) {
             grid->SetPath(path);
             SetStatusPath(QString::fromStdString(path));
+            RecentFiles().Add(QString::fromStdString(path));
             grid->Form_Activate();
         }
         WriteSetting("Files", "LastSaved", FilesPaths::FolderOf(path));
+    });
+}
+
+void wMain::mnuFileMRU_Click(int index) {
+    Guard("wMain.mnuFileMRU_Click", [&] {
+        const QString entry = RecentFiles().Tag(index);
+        const int sep = entry.indexOf(RecentFiles().ParamSep());
+        const QString path = sep < 0 ? entry : entry.left(sep);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path.toStdString(), ec)) {
+            if (OpenGridFile(path)) RecentFiles().Add(entry);
+            else RecentFiles().Delete(index);
+        } else {
+            RecentFiles().Delete(index);
+        }
     });
 }
 
@@ -801,6 +841,17 @@ void wMain::mnuHelpSolve_Click() {
     });
 }
 
+void wMain::mnuHelpHelp_Click() {
+    Guard("wMain.mnuHelpHelp_Click", [&] { Platform::Current().ShowHelp(0); });
+}
+
+void wMain::mnuEditOptions_Click() {
+    Guard("wMain.mnuEditOptions_Click", [&] {
+        wOptions options(this);
+        options.exec();
+    });
+}
+
 void wMain::mnuHelpAbout_Click() {
     Guard("wMain.mnuHelpAbout_Click", [&] { wSplash::ShowAbout(this); });
 }
@@ -825,6 +876,9 @@ void wMain::closeEvent(QCloseEvent* event) {
         grid->Form_Deactivate();
         DiscardGridWindow(grid);
     }
+    Guard("wMain.MDIForm_Unload", [&] {
+        RecentFiles().Save(QString::fromStdString(IniParamProcs::SettingsFilePath()));
+    });
     event->accept();
 }
 
@@ -851,11 +905,15 @@ void wMain::dragEnterEvent(QDragEnterEvent* event) {
     event->ignore();
 }
 
-void wMain::dropEvent(QDropEvent* event) {
+void wMain::OpenDroppedFiles(const QMimeData& data) {
     Guard("wMain.MDIForm_OLEDragDrop", [&] {
-        for (const QUrl& url : event->mimeData()->urls())
+        for (const QUrl& url : data.urls())
             if (url.isLocalFile()) OpenGridFile(url.toLocalFile());
     });
+}
+
+void wMain::dropEvent(QDropEvent* event) {
+    OpenDroppedFiles(*event->mimeData());
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }

@@ -9,11 +9,13 @@
 
 class ctrlCell;
 class wGrid;
+class MostRecentFilesClass;
 class QAction;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QMdiArea;
+class QMimeData;
 class QMdiSubWindow;
 class QPushButton;
 class QToolBar;
@@ -67,6 +69,12 @@ public:
     // Runs the start-up sequence with the given command-line text.
     void Startup(const QString& commandLine);
 
+    // Opens every file of dropped data, in the order the data gives them.
+    void OpenDroppedFiles(const QMimeData& data);
+
+    // The recent-files list (created on first use).
+    MostRecentFilesClass& RecentFiles();
+
 public slots:
     void cmdValue_Click(int index);
     void cmdMask_Click(int index);
@@ -104,6 +112,9 @@ private:
     void mnuFileSaveAs_Click();
     void mnGridCopy_Click();
     void mnuHelpAbout_Click();
+    void mnuEditOptions_Click();
+    void mnuFileMRU_Click(int index);
+    void mnuHelpHelp_Click();
     void mnuGridReinit_Click();
     QString DuplicateCaption(const QString& caption) const;
     // Deletes a grid window without asking (one the player never saw, or already agreed).
@@ -121,5 +132,7 @@ private:
     QLabel* mStatusPath = nullptr;
     QPointer<wGrid> mActiveGrid;
     QPointer<QWidget> mSplash;
+    MostRecentFilesClass* mRecentFiles = nullptr;
+    QMenu* mnuFile = nullptr;
     int mNewGridCounter = 0;
 };

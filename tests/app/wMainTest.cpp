@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -41,6 +42,16 @@ class wMainTest : public QObject {
         return main->ActiveGrid();
     }
     void Select(wGrid* grid, int index) { grid->ctrlCells(index)->DoSelect(); }
+    // Menu commands that are private to the main window are reached through their menu item.
+    void Trigger(const char* name) {
+        for (QAction* a : main->findChildren<QAction*>(name)) {
+            if (!a->associatedObjects().isEmpty() && qobject_cast<QMenu*>(a->associatedObjects()[0])) {
+                a->trigger();
+                return;
+            }
+        }
+        QFAIL(name);
+    }
 
 private slots:
     void init() {
@@ -228,8 +239,7 @@ private slots:
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(bad)),
                       QUrl::fromLocalFile(QString::fromStdString(good))});
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(main.get(), &drop);
+        main->OpenDroppedFiles(data);
         QCOMPARE(main->Grids().size(), size_t(1));
         QCOMPARE(main->Grids()[0]->Path(), good);
         // The malformed entry was reported by the opening routine.
@@ -253,12 +263,12 @@ private slots:
 
     void duplicateCaptions() {
         wGrid* g1 = NewGrid();
-        main->mnGridCopy_Click();
+        Trigger("mnGridCopy");
         QCOMPARE(main->ActiveGrid()->Caption(), QString("Grille1 (1)"));
         main->ShowGridWindow(g1);
-        main->mnGridCopy_Click();
+        Trigger("mnGridCopy");
         QCOMPARE(main->ActiveGrid()->Caption(), QString("Grille1 (2)"));
-        main->mnGridCopy_Click();  // from "Grille1 (2)": the base name is still Grille1
+        Trigger("mnGridCopy");  // from "Grille1 (2)": the base name is still Grille1
         QCOMPARE(main->ActiveGrid()->Caption(), QString("Grille1 (3)"));
     }
 
