@@ -361,10 +361,14 @@ void wMain::SetCell(ctrlCell* cell) {
 void wMain::UpdateColors() {
     Guard("wMain.UpdateColors", [&] {
         auto paint = [](QPushButton* b, long color, bool enabled) {
-            b->setStyleSheet(QString("QPushButton { background-color: %1; color: black; "
-                                     "border: 1px solid #555; border-radius: 2px; }"
-                                     "QPushButton:disabled { color: #5a5a5a; }")
-                                 .arg(CssColor(color)));
+            // Restyling is costly; only a colour that changes is applied.
+            if (b->property("color").toLongLong() != color || b->styleSheet().isEmpty()) {
+                b->setStyleSheet(QString("QPushButton { background-color: %1; color: black; "
+                                         "border: 1px solid #555; border-radius: 2px; }"
+                                         "QPushButton:disabled { color: #5a5a5a; }")
+                                     .arg(CssColor(color)));
+                b->setProperty("color", static_cast<qlonglong>(color));
+            }
             b->setEnabled(enabled);
         };
         if (!mCell) {

@@ -22,11 +22,17 @@ public:
     ~wGrid() override;
 
     clsGrid& Grid() { return *mGrid; }
+    const clsGrid& Grid() const { return *mGrid; }
     std::string Path() const { return mPath; }
     // Stores the path and sets the caption to its file name without extension.
     void SetPath(const std::string& path);
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // The window's own background and the fill of its line bars (0xBBGGRR), set by the
+    // preferences; the bars take the stored line colour again at the next layout.
+    void SetBackColor(long color);
+    void SetLinesColor(long color);
 
     bool NoAutoMask() const;
     void SetNoAutoMask(bool on);
@@ -38,6 +44,8 @@ public:
     void CopyFrom(wGrid& source);
     void PrintGrid();
 
+    // Writes the whole file beside the target and renames it over the target: false after a
+    // reported failure, with the earlier file as it was and the squares still modified.
     bool SaveFile(const std::string& file);
     // False when the file is missing or unreadable. A malformed entry throws AppError, which the
     // caller reports.
@@ -50,6 +58,11 @@ public:
 
     // Cell view 1..81; nullptr for any other index.
     ctrlCell* ctrlCells(int index) const;
+    // Line bar 0..9 of each direction; nullptr for any other index.
+    QFrame* picVBar(int index) const;
+    QFrame* picHBar(int index) const;
+    // The grid the entries are checked against; nullptr until one was generated or computed.
+    const clsGrid* SolutionGrid() const { return mSolution.get(); }
 
     // The journal, for tests: records (index 0 unused) and position.
     const std::vector<std::string>& Journal() const { return mJournal; }
@@ -58,7 +71,8 @@ public:
 public slots:
     void Form_Activate();
     void Form_Deactivate();
-    // True when the window may close (the save question of a modified grid).
+    // True when the window may close (the save question of a modified grid); false also when
+    // the save the player asked for failed, so the changes are not lost.
     bool Form_QueryUnload();
 
 protected:
@@ -71,9 +85,15 @@ private:
     void ctrlCells_Click(int index);
     void ctrlCells_KeyDown(int index, int keyCode, int shift);
     void ctrlCells_Keypress(int index, int keyAscii);
+    // The window's active control when it is one of its own cell views, else nullptr.
+    ctrlCell* ActiveCellView() const;
+    // The shown grid's givens as they are now: -1 for an unlocked square, else its value.
+    std::array<int, 81> Givens() const;
 
     std::unique_ptr<clsGrid> mGrid;
     std::unique_ptr<clsGrid> mSolution;
+    // The givens the solution was made from; a solution is reused only while they hold.
+    std::array<int, 81> mSolutionGivens{};
     std::string mPath;
     std::vector<std::string> mJournal{std::string()};
     int mJournalPosition = 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 
@@ -279,9 +280,61 @@ void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
 
 }  // namespace
 
+namespace {
+
+// The last file read, kept while its identity, size and change times stay the same: readers
+// ask for one key at a time (a new grid window reads 324 colour keys), and reparsing the whole
+// file for each costs more than everything else a window does.
+struct ParsedFile {
+    std::string path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    timespec mtime{};
+    timespec ctime{};
+    IniDocument doc;
+};
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+const IniDocument& CachedDocument(const std::string& file) {
+    static ParsedFile cache;
+    static const IniDocument empty;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        cache.path.clear();
+        return empty;
+    }
+    // File times tick coarsely: a file changed in the last moments may change again unseen.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const bool settled = now.tv_sec - st.st_mtim.tv_sec > 2 && now.tv_sec - st.st_ctim.tv_sec > 2;
+    if (settled && cache.path == file && cache.dev == st.st_dev && cache.ino == st.st_ino &&
+        cache.size == st.st_size && SameTime(cache.mtime, st.st_mtim) &&
+        SameTime(cache.ctime, st.st_ctim))
+        return cache.doc;
+    std::string text;
+    if (!ReadFileText(file, text)) {
+        cache.path.clear();
+        return empty;
+    }
+    cache.doc = IniDocument::Parse(text);
+    cache.path = file;
+    cache.dev = st.st_dev;
+    cache.ino = st.st_ino;
+    cache.size = st.st_size;
+    cache.mtime = st.st_mtim;
+    cache.ctime = st.st_ctim;
+    return cache.doc;
+}
+
+}  // namespace
+
 std::string GetIniValue(const std::string& section, const std::string& key,
                         const std::string& defaultValue, const std::string& file) {
-    const auto value = IniDocument::Load(file).Get(section, key);
+    const auto value = CachedDocument(file).Get(section, key);
     return ReaderView(value ? *value : defaultValue);
 }
 

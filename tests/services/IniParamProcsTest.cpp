@@ -47,6 +47,22 @@ protected:
     }
 };
 
+// Reads are served from the last parsed file only while that file is unchanged.
+TEST_F(IniFile, EveryReadSeesTheFileAsItIsNow) {
+    Write("[A]\r\nk=1\r\n");
+    EXPECT_EQ(Get("A", "k"), "1");
+    Write("[A]\r\nk=2\r\n");  // same size, rewritten in place
+    EXPECT_EQ(Get("A", "k"), "2");
+    const std::string other = dir + "/other.ini";
+    WriteWholeFile(other, "[A]\r\nk=3\r\n");
+    EXPECT_EQ(GetIniValue("A", "k", "", other), "3");
+    EXPECT_EQ(Get("A", "k"), "2");
+    fs::remove(file);
+    EXPECT_EQ(Get("A", "k"), "<absent>");
+    SetIniValue("A", "k", "4", file);
+    EXPECT_EQ(Get("A", "k"), "4");
+}
+
 TEST_F(IniFile, MissingFileGivesTheTrimmedDefaultAndCreatesNothing) {
     EXPECT_EQ(Get("Options", "GridSize", "  120 "), "120");
     EXPECT_EQ(Get("", "", ""), "");
