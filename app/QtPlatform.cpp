@@ -24,7 +24,10 @@ QWidget* OwnerWidget(Platform::Owner owner) {
 class HelpfulMessageBox : public QMessageBox {
 public:
     HelpfulMessageBox(QWidget* parent, int context, QtPlatform& platform)
-        : QMessageBox(parent), mContext(context), mPlatform(platform) {}
+        : QMessageBox(parent), mContext(context), mPlatform(platform) {
+        // The program-wide F1 key reads the topic here, before the box sees the key.
+        if (context != 0) setProperty("helpContext", context);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {

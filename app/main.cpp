@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "app/HelpKey.h"
 #include "app/QtPlatform.h"
+#include "app/wHelp.h"
 #include "app/wMain.h"
 #include "resources/ImageList.h"
 #include "resources/Resources.h"
@@ -22,7 +24,9 @@ int main(int argc, char** argv) {
     InitCorvaneResources();
     app.setWindowIcon(ApplicationIcon());
     QtPlatform platform;
+    platform.SetHelpHandler(&wHelp::ShowContext);
     Platform::Install(&platform);
+    InstallHelpKey(app);
 
     // The text that follows the program name, taken whole as one path.
     QStringList args;

@@ -38,6 +38,7 @@
 #include "services/FilesPaths.h"
 #include "services/IniParamProcs.h"
 #include "services/Platform.h"
+#include "services/RegBase.h"
 #include "resources/ImageList.h"
 
 using ErrorHandling::Guard;
@@ -313,6 +314,8 @@ void wMain::picPalette_Resize() {
 
 void wMain::Startup(const QString& commandLine) {
     Guard("wMain.MDIForm_Load", [&] {
+        RegBase::RegisterFileType(QCoreApplication::applicationFilePath().toStdString(), "cv3",
+                                  "\"%1\"", "Grille de Corvane", 0);
         QString line = commandLine;
         if (!line.isEmpty()) {
             if (line.size() >= 2 && line.startsWith('"') && line.endsWith('"'))

@@ -94,6 +94,8 @@ std::optional<std::vector<std::string>> ExecArguments(const std::string& exec) {
             } else if (c == '%') {
                 if (++i == exec.size() || exec[i] != '%') return std::nullopt;
                 current += '%';
+            } else if (c == '`' || c == '$') {
+                return std::nullopt;  // must be escaped even inside quotes
             } else {
                 current += c;
             }
@@ -119,8 +121,9 @@ std::optional<std::vector<std::string>> ExecArguments(const std::string& exec) {
     return args;
 }
 
+// Members are public: the tables of cases set the folders up through a reference.
 class RegBaseTest : public testing::Test {
-protected:
+public:
     void SetUp() override {
         for (const char* name : {"PATH", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP"})
             saved[name] = std::getenv(name) ? std::optional<std::string>(Env(name)) : std::nullopt;
@@ -266,9 +269,9 @@ TEST_F(RegBaseTest, ExecKeepsAnyProgramPathAsOneArgumentOnOneLine) {
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->size(), 10u) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
-        EXPECT_EQ((*entry)["Name"], "Corvane");
-        const auto args = ExecArguments((*entry)["Exec"]);
-        ASSERT_TRUE(args) << (*entry)["Exec"];
+        EXPECT_EQ(entry->at("Name"), "Corvane");
+        const auto args = ExecArguments(entry->at("Exec"));
+        ASSERT_TRUE(args) << entry->at("Exec");
         EXPECT_EQ(*args, (std::vector<std::string>{path, "%f"}));
     }
 }
@@ -367,8 +370,9 @@ TEST_F(RegBaseTest, NeverTakesTheExtensionOrTheTypeFromAnotherProgram) {
         {"a claim inside a comment",
          [](RegBaseTest& t) {
              Put(t.system + "/mime/packages/other.xml",
-                 "<mime-info><!-- <mime-type type=\"application/x-other\"><glob "
-                 "pattern=\"*.cv3\"/></mime-type> --></mime-info>\n");
+                 "<mime-info><mime-type type=\"application/x-other\">"
+                 "<!-- was a > b: <glob pattern=\"*.cv3\"/> --><glob pattern=\"*.other\"/>"
+                 "</mime-type></mime-info>\n");
          },
          true},
         {"the user's default application is another program",
