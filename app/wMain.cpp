@@ -207,6 +207,9 @@ void wMain::BuildMenus() {
     connect(add(grid, "mnuGridReinit", "&Réinitialiser"), &QAction::triggered, this,
             &wMain::mnuGridReinit_Click);
 
+    // The frame's window list: the open grid windows below the menu's own items.
+    connect(grid, &QMenu::aboutToShow, this, [this, grid] { ListGridWindows(grid); });
+
     QMenu* help = bar->addMenu("&Aide");
     help->setObjectName("mnuHelp");
     connect(add(help, "mnuHelpAsk", "Réponse actuelle &correcte ?"), &QAction::triggered, this,
@@ -218,6 +221,28 @@ void wMain::BuildMenus() {
             &QAction::triggered, this, &wMain::mnuHelpHelp_Click);
     connect(add(help, "mnuHelpAbout", "&Au sujet de..."), &QAction::triggered, this,
             &wMain::mnuHelpAbout_Click);
+}
+
+void wMain::ListGridWindows(QMenu* menu) {
+    for (QAction* a : menu->actions())
+        if (a->property("windowList").toBool()) delete a;
+    const std::vector<wGrid*> grids = Grids();
+    if (grids.empty()) return;
+    QAction* separator = menu->addSeparator();
+    separator->setProperty("windowList", true);
+    int n = 0;
+    for (wGrid* grid : grids) {
+        QString caption = grid->Caption();
+        caption.replace('&', "&&");
+        QAction* a = menu->addAction(QString("&%1 %2").arg(++n).arg(caption));
+        a->setProperty("windowList", true);
+        a->setCheckable(true);
+        a->setChecked(grid == ActiveGrid());
+        QPointer<wGrid> target(grid);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target) ShowGridWindow(target);
+        });
+    }
 }
 
 void wMain::BuildToolbar() {

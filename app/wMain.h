@@ -15,6 +15,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QMimeData;
 class QMdiSubWindow;
 class QPushButton;
@@ -105,6 +106,7 @@ protected:
 private:
     void BuildMenus();
     void BuildToolbar();
+    void ListGridWindows(QMenu* menu);
     void BuildPalette();
     void picPalette_Resize();
     void tbrTools_ButtonClick(const QString& key);

@@ -10,6 +10,7 @@
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "document/wGrid.h"
+#include "engine/wCancel.h"
 #include "model/clsCell.h"
 #include "services/IniParamProcs.h"
 #include "support/QtTestSupport.h"
@@ -320,6 +321,56 @@ private slots:
         QCOMPARE(main->windowTitle(), QString("Corvane"));
         QCOMPARE(main->StatusPath(), QString());
         QVERIFY(main->Cell() == nullptr);
+    }
+
+    void gridMenuListsTheWindowsWithTheActiveOneChecked() {
+        NewGrid();
+        wGrid* second = NewGrid();
+        QMenu* menu = main->findChild<QMenu*>("mnuGrid");
+        QVERIFY(menu);
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QStringList listed;
+        QAction* first = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (!a->property("windowList").toBool() || a->isSeparator()) continue;
+            listed << a->text() + (a->isChecked() ? " *" : "");
+            if (!first) first = a;
+        }
+        QCOMPARE(listed, QStringList({"&1 Grille1", "&2 Grille2 *"}));
+        first->trigger();
+        QVERIFY(main->ActiveGrid() != second);
+        QCOMPARE(main->ActiveGrid()->Caption(), QString("Grille1"));
+    }
+
+    void generateWithoutThePromptAndLeavingInitialisationMode() {
+        IniParamProcs::WriteSetting("Options", "LevelAsk", "1");
+        IniParamProcs::WriteSetting("Options", "LevelValue", "7");
+        main->mnuGridConfig_Click();
+        main->mnuFileCreate_Click();
+        QCOMPARE(main->Grids().size(), size_t(1));
+        wGrid* grid = main->Grids()[0];
+        QCOMPARE(grid->Caption(), QString("Grille"));
+        int givens = 0;
+        for (int i = 1; i <= 81; ++i) givens += grid->ctrlCells(i)->Locked();
+        QVERIFY2(givens >= 46 && givens <= 54, qPrintable(QString::number(givens)));
+        QVERIFY(!main->mnuGridConfig->isChecked());
+        QCOMPARE(grid->TestGrid(), std::int16_t(0));
+    }
+
+    void cancelledGenerationLeavesNoWindow() {
+        IniParamProcs::WriteSetting("Options", "LevelAsk", "1");
+        Scripted().onYield = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<wCancel*>(w); progress && progress->isVisible())
+                    progress->cmdCancel_Click();
+        };
+        main->mnuFileCreate_Click();
+        Scripted().onYield = nullptr;
+        QCOMPARE(main->Grids().size(), size_t(0));
+        QCOMPARE(Scripted().boxes.size(), size_t(1));
+        QCOMPARE(Scripted().boxes[0].text,
+                 std::string("Le temps de création est dépassé.\rTentez une nouvelle génération."));
+        QCOMPARE(Scripted().boxes[0].icon, Platform::Icon::Critical);
     }
 
     void quittingAsksEveryModifiedGrid() {
