@@ -1,5 +1,10 @@
 #pragma once
 
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
 class RangeClass;
 
 // The solving and generation engine. It keeps one engine state for the whole program, so runs
@@ -24,5 +29,136 @@ void SolveSheet(RangeClass& problem, RangeClass& answer);
 // Generates a puzzle: clues bold and locked in clues, the full solution in answer. False when
 // the user declined to go on at an attempt-limit question.
 bool CreateSheet(RangeClass& clues, RangeClass& answer);
+
+// True once the last solver run found the progress window hidden.
+bool Cancelled();
+
+// The attempt-limit question and its help topic.
+extern const char* const AttemptLimitQuestion;
+inline constexpr int AttemptLimitHelpContext = 240;
+
+// The engine's source of uniform numbers in [0, 1). Reseed starts a sequence that no earlier
+// reseed of the same source produced.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual float Next() = 0;
+    virtual void Reseed() = 0;
+};
+
+// A permuted congruential generator. Reseeding takes a fresh stream (the reseed counter) and a
+// fresh start (the base mixed with the counter), so no two reseeds replay each other even when
+// the base does not change.
+class StreamRandom : public RandomSource {
+public:
+    explicit StreamRandom(std::uint64_t base) : mBase(base) { Reseed(); }
+    float Next() override;
+    void Reseed() override;
+
+protected:
+    // The base of the next reseed; the engine's own generator reads the clock here.
+    virtual std::uint64_t Base() { return mBase; }
+
+private:
+    std::uint64_t mBase;
+    std::uint64_t mState = 0;
+    std::uint64_t mStream = 1;
+    std::uint64_t mCounter = 0;
+};
+
+// Installs the source of every draw (nullptr: the engine's clock-seeded generator). Returns the
+// previous one. A source seeded from a fixed number makes generation reproducible.
+RandomSource* SetRandomSource(RandomSource* source);
+
+// Values that stand in for the settings: the command-line tool reads its flags or the settings
+// once, instead of a settings read per solve. An empty field reads the setting at its point of
+// use ("LevelValue" at every clue choice, "ResolLoop" at every solver loop).
+struct Overrides {
+    std::optional<int> level;
+    std::optional<double> resolLoop;
+};
+void SetOverrides(const Overrides& overrides);
+const Overrides& CurrentOverrides();
+
+// Counters since the last reset.
+struct Statistics {
+    long long attempts = 0;            // fills started, by the solver and by the generator
+    long long questions = 0;           // attempt-limit questions asked
+    long long deadEnds = 0;            // fills that ended without a way on (stuck fills included)
+    long long stuckFills = 0;          // fills that could not move any more but had open marks
+    long long timeLimitFills = 0;      // fills stopped by their time limit
+    long long rejectedCandidates = 0;  // clue choices rejected by a differing solver run
+    long long rejectedNotUnique = 0;   // clue choices the runs accepted but with several solutions
+};
+const Statistics& Stats();
+void ResetStats();
+
+// The primitives the entries are built from, open to tests. They act on the one engine state.
+namespace detail {
+
+using Clock = std::chrono::steady_clock;
+
+// Geometry.
+int CellRow(int s);
+int CellCol(int s);
+int BlockBand(int b);
+int BlockStack(int b);
+int CellBlock(int s);
+int BlockCell(int b, int k);
+
+// The board as its table: Board(s, 0) is the value of s, Board(s, d) is +d while d is open in s
+// and -d once closed. SetBoard writes one entry (a mark takes its sign from value).
+int Board(int s, int d);
+void SetBoard(int s, int d, int value);
+
+void ResetBoard();
+void PlaceValue(int s, int v);
+void ExcludeInRow(int r, int d);
+void ExcludeInCol(int c, int d);
+void ExcludeInBlock(int b, int d);
+int CandidateCount(int s);
+bool HasEmptyCell();
+int CountInRow(int r, int v);
+int CountInCol(int c, int v);
+int RandomBetween(int lo, int hi);
+void Reseed();
+
+// The ranges the entries work on.
+void SetRanges(RangeClass* problem, RangeClass* answer);
+void ClearProblemRange();
+void ClearAnswerRange();
+void ClearRanges();
+bool CheckDuplicates();
+
+// The fill.
+struct DigitList {
+    std::array<int, 9> digits{};
+    int count = 0;
+};
+bool FillBoard();
+int FindSingle(int& digit);
+int PickGuessCell();
+DigitList ShuffledCandidates(int s);
+bool GuessAllowed(int s, int d);
+bool RowOffers(int r, int d);
+bool ColOffers(int c, int d);
+
+// The solver loop.
+bool SolveLoop();
+void LoadGivens();
+void CopyAnswerToProblem();
+void SetCancelled(bool cancelled);
+
+// Clue choice and generation.
+void ChooseClues();
+bool MakePuzzle();
+void SeedBlocks();
+void FillBlockRandomly(int b);
+
+// The fill's time limit (one minute) and its clock, for tests that must not wait for it.
+void SetFillTimeLimit(Clock::duration limit);
+void SetFillClock(Clock::time_point (*now)());
+
+}  // namespace detail
 
 }  // namespace ExcelProcs

@@ -1,0 +1,113 @@
+// The cost of the engine's yield to the user interface: generations with the progress window
+// shown, yielding through QCoreApplication::processEvents as the program does (at most every
+// 8 ms, app/QtPlatform.cpp), through processEvents at every fill pass, and not at all. Every mode
+// does the same work: the draws come from the same seeds.
+// Run it on one core: taskset -c 2 ./corvane-bench-yield (under xvfb-run for a real X server).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/QtPlatform.h"
+#include "engine/ExcelProcs.h"
+#include "engine/wCancel.h"
+#include "model/RangeClass.h"
+
+namespace {
+
+enum class Mode { None, Throttled, EveryPass };
+
+class BenchPlatform final : public Platform::IPlatform {
+public:
+    Platform::Answer MsgBox(const std::string&, Platform::Buttons buttons, Platform::Icon, int,
+                            int) override {
+        return buttons == Platform::Buttons::YesNo ? Platform::Answer::Yes : Platform::Answer::OK;
+    }
+    void Beep() override {}
+    std::string FileDialog(Platform::FileDialogRequest&) override { return {}; }
+    long PickColor(long, Platform::Owner, std::array<long, 16>&) override { return -1; }
+    void ShowHelp(int) override {}
+    void YieldToUi() override {
+        ++yields;
+        if (mode == Mode::Throttled)
+            program.YieldToUi();
+        else if (mode == Mode::EveryPass)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    void SetBusyCursor(bool) override {}
+
+    Mode mode = Mode::None;
+    long yields = 0;
+    QtPlatform program;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    int runs = 5;
+    int count = 200;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--runs") runs = std::atoi(argv[i + 1]);
+        if (std::string(argv[i]) == "--count") count = std::atoi(argv[i + 1]);
+    }
+    BenchPlatform platform;
+    Platform::Install(&platform);
+    wCancel progress;
+    progress.show();
+    QCoreApplication::processEvents();
+
+    std::printf(
+        "Generation with the progress window shown (%s), %d generations per run, "
+        "median of %d runs\n",
+        qPrintable(QGuiApplication::platformName()), count, runs);
+    std::printf("%-6s %-22s %12s %12s %8s\n", "level", "yield", "ms/puzzle", "yields/puzzle",
+                "ratio");
+    for (int level : {5, 4}) {
+        ExcelProcs::Overrides overrides;
+        overrides.level = level;
+        overrides.resolLoop = 0;
+        ExcelProcs::SetOverrides(overrides);
+        double base = 0;
+        const std::pair<Mode, const char*> modes[] = {{Mode::None, "none"},
+                                                      {Mode::Throttled, "processEvents, 8 ms"},
+                                                      {Mode::EveryPass, "processEvents, every"}};
+        for (const auto& [mode, name] : modes) {
+            platform.mode = mode;
+            std::vector<double> times;
+            long yields = 0;
+            for (int run = 0; run < runs; ++run) {
+                ExcelProcs::StreamRandom random(static_cast<std::uint64_t>(1000 * level + run));
+                ExcelProcs::SetRandomSource(&random);
+                platform.yields = 0;
+                QElapsedTimer timer;
+                timer.start();
+                for (int i = 0; i < count; ++i) {
+                    RangeClass clues, answer;
+                    ExcelProcs::CreateSheet(clues, answer);
+                }
+                times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6 / count);
+                yields = platform.yields;
+                ExcelProcs::SetRandomSource(nullptr);
+            }
+            const double ms = Median(times);
+            if (mode == Mode::None) base = ms;
+            std::printf("%-6d %-22s %12.4f %12ld %8.3f\n", level, name, ms, yields / count,
+                        ms / base);
+        }
+    }
+    progress.close();
+    Platform::Install(nullptr);
+    return 0;
+}

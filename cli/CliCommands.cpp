@@ -1,0 +1,440 @@
+#include "cli/CliCommands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "cli/CliPlatform.h"
+#include "cli/PuzzleReader.h"
+#include "document/GridFileCodec.h"
+#include "engine/ExcelProcs.h"
+#include "engine/SolutionCount.h"
+#include "model/RangeClass.h"
+#include "services/Conversions.h"
+#include "services/ErrorHandling.h"
+#include "services/IniParamProcs.h"
+
+namespace CliCommands {
+
+const char* const HelpText =
+    R"(Usage: corvane-cli COMMAND [OPTIONS] [FILE|-]
+
+Solves, checks and generates Sudoku puzzles with the engine of Corvane.
+
+Commands:
+  generate   Generates puzzles and prints each as one line of 81 characters, row by
+             row: digits for the givens, '.' for empty squares.
+  solve      Reads puzzles and prints one answer line per puzzle ('.' where the
+             engine left a square empty).
+  check      Reads puzzles and prints one word per puzzle from an exact solution
+             count: unique, multiple, none, or invalid (a given repeats in a row,
+             column or block).
+
+Input (solve, check): FILE, or standard input when FILE is '-' or missing. Either
+puzzle lines (81 characters, '1'-'9' for givens, '.' or '0' for empty squares;
+blank lines and lines starting with '#' are skipped) or one Corvane grid file
+(.cv3), whose locked squares are the givens.
+
+Options:
+  --level L          generate: difficulty 7 (Débutant), 6 (Facile), 5 (Moyen) or
+                     4 (Difficile). Default: the setting LevelValue.
+  --count N          generate: the number of puzzles (default 1).
+  --seed S           generate, solve: draw from a generator seeded with S (an
+                     unsigned integer), so a run can be repeated exactly.
+  --cv3 FILE         generate: writes the one puzzle as a grid file, givens
+                     locked, instead of printing it (only with --count 1).
+  --max-questions K  generate, solve: the engine asks whether to go on after a
+                     series of failed attempts; answer yes K times per puzzle
+                     (default 100), then no, which ends that puzzle.
+  --resol-loop R     generate, solve: the attempts per series are (R + 1) x 20.
+                     Default: the setting ResolLoop.
+  --stats            generate, solve: at the end, write one JSON object to
+                     standard error: count, median_ms, p90_ms, max_ms (time per
+                     puzzle), attempts (fills started), questions, dead_ends,
+                     stuck_fills (fills that could not move any more), time_limit_fills,
+                     rejected_candidates (clue choices a solver run contradicted)
+                     and rejected_not_unique (clue choices with several solutions).
+  -h, --help         Shows this text.
+
+The settings LevelValue and ResolLoop are read once, from the settings file of
+Corvane ($CORVANE_INI when set), unless --level or --resol-loop is given.
+Duplicate givens make solve print the engine's message on standard error.
+
+Exit status:
+  0  every puzzle was solved, generated, or (check) is unique
+  1  a puzzle stayed unsolved or invalid, a generation was abandoned, or (check)
+     a puzzle is not unique
+  2  bad usage, unreadable input or unwritable output (with a message on
+     standard error)
+)";
+
+namespace {
+
+struct UsageError {
+    std::string message;
+};
+
+struct Options {
+    std::string command;
+    std::optional<int> level;
+    long count = 1;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> cv3;
+    bool stats = false;
+    long maxQuestions = 100;
+    std::optional<double> resolLoop;
+    std::optional<std::string> file;
+    bool help = false;
+};
+
+template <class T>
+T ParseInteger(const std::string& option, const std::string& text, T lowest, T highest) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < lowest || value > highest)
+        throw UsageError{option + " needs an integer from " + std::to_string(lowest) + " to " +
+                         std::to_string(highest) + ", not '" + text + "'"};
+    return value;
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            o.help = true;
+            continue;
+        }
+        if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            std::string name = arg;
+            std::optional<std::string> value;
+            if (const std::size_t eq = arg.find('='); eq != arg.npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+            }
+            if (name == "--stats") {
+                if (value) throw UsageError{"--stats takes no value"};
+                o.stats = true;
+                continue;
+            }
+            static const char* const valued[] = {"--level", "--count",         "--seed",
+                                                 "--cv3",   "--max-questions", "--resol-loop"};
+            if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
+                throw UsageError{"unknown option " + name};
+            if (!value) {
+                if (i + 1 >= args.size()) throw UsageError{name + " needs a value"};
+                value = args[++i];
+            }
+            if (name == "--level")
+                o.level = ParseInteger<int>(name, *value, 4, 7);
+            else if (name == "--count")
+                o.count = ParseInteger<long>(name, *value, 1, 100000000);
+            else if (name == "--seed")
+                o.seed = ParseInteger<std::uint64_t>(name, *value, 0, UINT64_MAX);
+            else if (name == "--cv3")
+                o.cv3 = *value;
+            else if (name == "--max-questions")
+                o.maxQuestions = ParseInteger<long>(name, *value, 0, 1000000000);
+            else
+                o.resolLoop = ParseInteger<int>(name, *value, 0, 1000);
+            continue;
+        }
+        if (arg.size() > 1 && arg[0] == '-') throw UsageError{"unknown option " + arg};
+        if (o.command.empty()) {
+            o.command = arg;
+        } else if (!o.file) {
+            o.file = arg;
+        } else {
+            throw UsageError{"more than one input file"};
+        }
+    }
+    if (o.help) return o;
+    if (o.command.empty()) throw UsageError{"no command"};
+    if (o.command != "generate" && o.command != "solve" && o.command != "check")
+        throw UsageError{"unknown command '" + o.command + "'"};
+    const bool generate = o.command == "generate";
+    const bool check = o.command == "check";
+    if (generate && o.file) throw UsageError{"generate reads no input"};
+    if (!generate && (o.level || o.count != 1 || o.cv3))
+        throw UsageError{"--level, --count and --cv3 belong to generate"};
+    if (check && (o.seed || o.stats || o.resolLoop || o.maxQuestions != 100))
+        throw UsageError{"check takes no option besides its input"};
+    if (o.cv3 && o.count != 1) throw UsageError{"--cv3 writes one puzzle: --count must be 1"};
+    return o;
+}
+
+bool ReadInput(const Options& o, std::istream& in, std::string& text, std::string& error) {
+    if (!o.file || *o.file == "-") {
+        std::ostringstream all;
+        all << in.rdbuf();
+        if (in.bad()) {
+            error = "cannot read standard input";
+            return false;
+        }
+        text = all.str();
+        return true;
+    }
+    if (!IniParamProcs::ReadFileText(*o.file, text)) {
+        error = "cannot read " + *o.file;
+        return false;
+    }
+    return true;
+}
+
+// A progress window that is always shown: nobody cancels a command-line run.
+class ShownProgress final : public ExcelProcs::ProgressSink {
+public:
+    bool ProgressVisible() const override { return true; }
+    void SetProgress(float) override {}
+};
+
+// Installs the tool's platform, progress, random source and settings for one run, and puts
+// back what was there before.
+class EngineSession {
+public:
+    EngineSession(CliPlatform& platform, const Options& o) {
+        mPlatform = Platform::Install(&platform);
+        mSink = ExcelProcs::CurrentProgressSink();
+        ExcelProcs::SetProgressSink(&mProgress);
+        mOverrides = ExcelProcs::CurrentOverrides();
+        if (o.seed) {
+            mSeeded.emplace(*o.seed);
+            mRandom = ExcelProcs::SetRandomSource(&*mSeeded);
+            mRandomSet = true;
+        }
+        ExcelProcs::ResetStats();
+    }
+    ~EngineSession() {
+        if (mRandomSet) ExcelProcs::SetRandomSource(mRandom);
+        ExcelProcs::SetOverrides(mOverrides);
+        ExcelProcs::SetProgressSink(mSink);
+        Platform::Install(mPlatform);
+    }
+    EngineSession(const EngineSession&) = delete;
+    EngineSession& operator=(const EngineSession&) = delete;
+
+private:
+    Platform::IPlatform* mPlatform = nullptr;
+    ExcelProcs::ProgressSink* mSink = nullptr;
+    ShownProgress mProgress;
+    ExcelProcs::Overrides mOverrides;
+    std::optional<ExcelProcs::StreamRandom> mSeeded;
+    ExcelProcs::RandomSource* mRandom = nullptr;
+    bool mRandomSet = false;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::string Number(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6f", v);
+    return buffer;
+}
+
+void WriteStats(std::ostream& err, std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    double median = 0, p90 = 0, max = 0;
+    if (n > 0) {
+        median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+        // Nearest rank.
+        const auto rank = static_cast<std::size_t>(std::ceil(0.9 * static_cast<double>(n)));
+        p90 = times[std::max<std::size_t>(rank, 1) - 1];
+        max = times.back();
+    }
+    const ExcelProcs::Statistics& s = ExcelProcs::Stats();
+    err << "{\"count\":" << n << ",\"median_ms\":" << Number(median)
+        << ",\"p90_ms\":" << Number(p90) << ",\"max_ms\":" << Number(max)
+        << ",\"attempts\":" << s.attempts << ",\"questions\":" << s.questions
+        << ",\"dead_ends\":" << s.deadEnds << ",\"stuck_fills\":" << s.stuckFills
+        << ",\"time_limit_fills\":" << s.timeLimitFills
+        << ",\"rejected_candidates\":" << s.rejectedCandidates
+        << ",\"rejected_not_unique\":" << s.rejectedNotUnique << "}\n";
+}
+
+// The settings the engine would read, read once (unless a flag gives them).
+void ApplySettings(const Options& o, bool needLevel) {
+    ExcelProcs::Overrides overrides;
+    if (needLevel) {
+        if (o.level) {
+            overrides.level = o.level;
+        } else {
+            const std::string text = IniParamProcs::ReadSetting("Options", "LevelValue", "5");
+            int level = 0;
+            try {
+                level = Conversions::ToInteger(text);
+            } catch (const std::exception&) {
+                level = 0;
+            }
+            if (level < 4 || level > 7)
+                throw UsageError{"the setting LevelValue \"" + text +
+                                 "\" is no level from 4 to 7; give --level"};
+            overrides.level = level;
+        }
+    }
+    overrides.resolLoop =
+        o.resolLoop
+            ? static_cast<double>(*o.resolLoop)
+            : Conversions::LeadingNumber(IniParamProcs::ReadSetting("Options", "ResolLoop", "0"));
+    ExcelProcs::SetOverrides(overrides);
+}
+
+// Ranges filled as the grid model fills them for a solve: givens bold and locked in the problem,
+// their texts in the answer.
+void FillRanges(const PuzzleReader::Puzzle& puzzle, RangeClass& problem, RangeClass& answer) {
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c) {
+            const int v = puzzle[static_cast<std::size_t>((r - 1) * 9 + c - 1)];
+            clsXlCellClass& p = problem.Cells(r, c);
+            if (v != 0) {
+                p.SetValue(std::string(1, static_cast<char>('0' + v)));
+                p.Font().SetBold(true);
+                p.SetLocked(true);
+            }
+            answer.Cells(r, c).SetValue(p.Value());
+        }
+}
+
+// The range's squares holding one digit (only the locked ones when lockedOnly).
+PuzzleReader::Puzzle RangePuzzle(const RangeClass& range, bool lockedOnly) {
+    PuzzleReader::Puzzle puzzle{};
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c) {
+            const clsXlCellClass& cell = range.Cells(r, c);
+            const std::string& t = cell.Value();
+            if ((!lockedOnly || cell.Locked()) && t.size() == 1 && t[0] >= '1' && t[0] <= '9')
+                puzzle[static_cast<std::size_t>((r - 1) * 9 + c - 1)] =
+                    static_cast<std::uint8_t>(t[0] - '0');
+        }
+    return puzzle;
+}
+
+// A complete answer that keeps every given and repeats no digit.
+bool SolvedConsistently(const PuzzleReader::Puzzle& givens, const PuzzleReader::Puzzle& answer) {
+    for (std::size_t i = 0; i < 81; ++i)
+        if (answer[i] == 0 || (givens[i] != 0 && givens[i] != answer[i])) return false;
+    return SolutionCount::Consistent(answer);
+}
+
+int Generate(const Options& o, std::ostream& out, std::ostream& err) {
+    ApplySettings(o, true);
+    CliPlatform platform(err, o.maxQuestions);
+    EngineSession session(platform, o);
+    std::vector<double> times;
+    int status = ExitOk;
+    for (long i = 1; i <= o.count; ++i) {
+        platform.NewPuzzle();
+        RangeClass clues, answer;
+        const Clock::time_point start = Clock::now();
+        const bool created = ExcelProcs::CreateSheet(clues, answer);
+        times.push_back(Milliseconds(Clock::now() - start));
+        if (!created) {
+            err << "corvane-cli: puzzle " << i << " abandoned: the engine was told to stop after "
+                << o.maxQuestions << " attempt-limit questions\n";
+            status = ExitUnsolved;
+            continue;
+        }
+        const PuzzleReader::Puzzle puzzle = RangePuzzle(clues, true);
+        if (!o.cv3) {
+            out << PuzzleReader::PuzzleLine(puzzle) << '\n';
+            continue;
+        }
+        GridFileCodec::Squares squares{};
+        for (std::size_t s = 0; s < squares.size(); ++s) {
+            squares[s].value = puzzle[s];
+            squares[s].locked = puzzle[s] != 0;
+        }
+        if (!IniParamProcs::WriteFileAtomic(*o.cv3, GridFileCodec::FileText(squares))) {
+            err << "corvane-cli: cannot write " << *o.cv3 << '\n';
+            status = ExitUsage;
+        }
+    }
+    out.flush();
+    if (o.stats) WriteStats(err, times);
+    return status;
+}
+
+int Solve(const Options& o, const std::vector<PuzzleReader::Puzzle>& puzzles, std::ostream& out,
+          std::ostream& err) {
+    ApplySettings(o, false);
+    CliPlatform platform(err, o.maxQuestions);
+    EngineSession session(platform, o);
+    std::vector<double> times;
+    int status = ExitOk;
+    for (const PuzzleReader::Puzzle& givens : puzzles) {
+        platform.NewPuzzle();
+        RangeClass problem, answer;
+        FillRanges(givens, problem, answer);
+        const Clock::time_point start = Clock::now();
+        ExcelProcs::SolveSheet(problem, answer);
+        times.push_back(Milliseconds(Clock::now() - start));
+        const PuzzleReader::Puzzle result = RangePuzzle(answer, false);
+        out << PuzzleReader::PuzzleLine(result) << '\n';
+        if (!SolvedConsistently(givens, result)) status = ExitUnsolved;
+    }
+    out.flush();
+    if (o.stats) WriteStats(err, times);
+    return status;
+}
+
+int Check(const std::vector<PuzzleReader::Puzzle>& puzzles, std::ostream& out) {
+    int status = ExitOk;
+    for (const PuzzleReader::Puzzle& givens : puzzles) {
+        const char* word = "invalid";
+        if (SolutionCount::Consistent(givens)) {
+            const int n = SolutionCount::Count(givens, 2);
+            word = n == 0 ? "none" : n == 1 ? "unique" : "multiple";
+        }
+        out << word << '\n';
+        if (word[0] != 'u') status = ExitUnsolved;
+    }
+    out.flush();
+    return status;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+    try {
+        const Options o = ParseOptions(args);
+        if (o.help) {
+            out << HelpText;
+            return ExitOk;
+        }
+        if (o.command == "generate") return Generate(o, out, err);
+        std::string text, error;
+        if (!ReadInput(o, in, text, error)) {
+            err << "corvane-cli: " << error << '\n';
+            return ExitUsage;
+        }
+        std::vector<PuzzleReader::Puzzle> puzzles;
+        if (!PuzzleReader::ReadPuzzles(text, puzzles, error)) {
+            err << "corvane-cli: " << (o.file && *o.file != "-" ? *o.file : "input") << ", "
+                << error << '\n';
+            return ExitUsage;
+        }
+        if (o.command == "check") return Check(puzzles, out);
+        return Solve(o, puzzles, out, err);
+    } catch (const UsageError& e) {
+        err << "corvane-cli: " << e.message << "\nTry 'corvane-cli --help'.\n";
+        return ExitUsage;
+    } catch (const std::exception& e) {
+        err << "corvane-cli: error " << ErrorHandling::NumberOf(e) << ": " << e.what() << '\n';
+        return ExitUnsolved;
+    }
+}
+
+}  // namespace CliCommands

@@ -1,0 +1,128 @@
+#include "cli/PuzzleReader.h"
+
+#include <exception>
+
+#include "document/GridFileCodec.h"
+#include "services/ErrorHandling.h"
+
+namespace PuzzleReader {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Shows a character of a message: printable ASCII as is, anything else by its code.
+std::string Shown(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) return std::string("'") + c + "'";
+    static const char* hex = "0123456789ABCDEF";
+    return std::string("byte 0x") + hex[u >> 4] + hex[u & 15];
+}
+
+// Calls f(line) for each line of the text, without its LF.
+template <class F>
+void ForEachLine(std::string_view text, F&& f) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == text.npos) {
+            f(text);
+            return;
+        }
+        f(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+}
+
+}  // namespace
+
+Line ParsePuzzleLine(std::string_view line) {
+    Line result;
+    const std::string_view body = Trim(line);
+    if (body.empty() || body.front() == '#') return result;
+    result.kind = LineKind::Error;
+    if (body.size() != 81) {
+        result.error = "expected 81 squares, found " + std::to_string(body.size()) + " characters";
+        return result;
+    }
+    for (std::size_t i = 0; i < 81; ++i) {
+        const char c = body[i];
+        if (c == '.' || c == '0') {
+            result.puzzle[i] = 0;
+        } else if (c >= '1' && c <= '9') {
+            result.puzzle[i] = static_cast<std::uint8_t>(c - '0');
+        } else {
+            result.error = "unexpected " + Shown(c) + " at square " + std::to_string(i + 1);
+            return result;
+        }
+    }
+    result.kind = LineKind::Puzzle;
+    return result;
+}
+
+bool LooksLikeGridFile(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    bool grid = false;
+    bool decided = false;
+    ForEachLine(text, [&](std::string_view line) {
+        if (decided) return;
+        const std::string_view body = Trim(line);
+        if (body.empty() || body.front() == '#' || body.front() == ';') return;
+        decided = true;
+        grid = body.front() == '[' || body.find('=') != body.npos;
+    });
+    return grid;
+}
+
+bool ReadPuzzles(std::string_view text, std::vector<Puzzle>& puzzles, std::string& error) {
+    if (LooksLikeGridFile(text)) {
+        const auto entries = GridFileCodec::EntryTexts(text);
+        Puzzle puzzle{};
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            try {
+                const GridFileCodec::Square square = GridFileCodec::ParseEntry(entries[i]);
+                if (square.locked && square.value >= 1 && square.value <= 9)
+                    puzzle[i] = square.value;
+            } catch (const std::exception& e) {
+                error = "grid file, entry " + std::to_string(i + 1) + " \"" + entries[i] +
+                        "\": error " + std::to_string(ErrorHandling::NumberOf(e)) + " (" +
+                        ErrorHandling::ErrorDescription(ErrorHandling::NumberOf(e)) + ")";
+                return false;
+            }
+        }
+        puzzles.push_back(puzzle);
+        return true;
+    }
+    long number = 0;
+    bool ok = true;
+    ForEachLine(text, [&](std::string_view line) {
+        ++number;
+        if (!ok) return;
+        Line parsed = ParsePuzzleLine(line);
+        if (parsed.kind == LineKind::Error) {
+            error = "line " + std::to_string(number) + ": " + parsed.error;
+            ok = false;
+        } else if (parsed.kind == LineKind::Puzzle) {
+            puzzles.push_back(parsed.puzzle);
+        }
+    });
+    return ok;
+}
+
+std::string PuzzleLine(const Puzzle& puzzle) {
+    std::string line(81, '.');
+    for (std::size_t i = 0; i < 81; ++i)
+        if (puzzle[i] >= 1 && puzzle[i] <= 9) line[i] = static_cast<char>('0' + puzzle[i]);
+    return line;
+}
+
+}  // namespace PuzzleReader

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// An exact solution count by backtracking, the proof the randomized uniqueness test lacks.
+namespace SolutionCount {
+
+// Squares 1..81 at indexes 0..80: 0 empty, 1..9 a given.
+using Grid = std::array<std::uint8_t, 81>;
+
+// True when no digit repeats in a row, column or block and every value is 0..9.
+bool Consistent(const Grid& givens);
+
+// The number of complete grids that keep the givens, counting no further than limit.
+// Inconsistent givens have none.
+int Count(const Grid& givens, int limit = 2);
+
+}  // namespace SolutionCount

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "cli/CliCommands.h"
+#include "engine/SolutionCount.h"
+#include "services/IniParamProcs.h"
+#include "support/TempEnv.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result RunCli(const std::vector<std::string>& args, const std::string& input = {}) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = CliCommands::Run(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string SetPath(const std::string& name) {
+    return std::string(CORVANE_PUZZLES) + "/" + name;
+}
+
+std::vector<std::string> SetLines(const std::string& name) {
+    return Lines(ReadWholeFile(SetPath(name)));
+}
+
+SolutionCount::Grid GridOf(const std::string& line) {
+    SolutionCount::Grid grid{};
+    for (std::size_t i = 0; i < 81; ++i)
+        grid[i] = line[i] >= '1' && line[i] <= '9' ? static_cast<std::uint8_t>(line[i] - '0') : 0;
+    return grid;
+}
+
+// A complete grid that repeats no digit and keeps the puzzle's givens.
+bool Solves(const std::string& answer, const std::string& puzzle) {
+    if (answer.size() != 81 || answer.find('.') != std::string::npos) return false;
+    for (std::size_t i = 0; i < 81; ++i)
+        if (puzzle[i] != '.' && puzzle[i] != '0' && puzzle[i] != answer[i]) return false;
+    return SolutionCount::Consistent(GridOf(answer));
+}
+
+// The givens of a puzzle line with '.' for empty squares.
+std::string Givens(std::string puzzle) {
+    for (char& c : puzzle)
+        if (c == '0') c = '.';
+    return puzzle;
+}
+
+TEST(CliUsage, HelpDocumentsEveryCommandOptionAndStatus) {
+    const Result r = RunCli({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"generate",
+                             "solve",
+                             "check",
+                             "--level",
+                             "--count",
+                             "--seed",
+                             "--cv3",
+                             "--max-questions",
+                             "--resol-loop",
+                             "--stats",
+                             "median_ms",
+                             "p90_ms",
+                             "rejected_not_unique",
+                             "unique",
+                             "multiple",
+                             "none",
+                             "invalid",
+                             "Exit status",
+                             "LevelValue",
+                             "ResolLoop"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(RunCli({"solve", "-h"}).status, 0);
+}
+
+TEST(CliUsage, BadUsageExitsWithTwoAndSaysWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "no command"},
+        {{"play"}, "unknown command 'play'"},
+        {{"generate", "--level", "3"}, "--level needs an integer from 4 to 7, not '3'"},
+        {{"generate", "--count=0"}, "--count needs an integer from 1"},
+        {{"generate", "--count", "2", "--cv3", "x.cv3"}, "--count must be 1"},
+        {{"generate", "--seed", "-1"}, "--seed needs an integer"},
+        {{"generate", "--level"}, "--level needs a value"},
+        {{"generate", "puzzles.txt"}, "generate reads no input"},
+        {{"solve", "--level", "5"}, "belong to generate"},
+        {{"solve", "--fast"}, "unknown option --fast"},
+        {{"solve", "a", "b"}, "more than one input file"},
+        {{"check", "--stats"}, "check takes no option"},
+        {{"solve", "--stats=1"}, "--stats takes no value"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(CliUsage, UnreadableOrMalformedInputExitsWithTwo) {
+    TempEnv env;
+    Result r = RunCli({"solve", env.Path("missing.txt")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "corvane-cli: cannot read " + env.Path("missing.txt") + "\n");
+    r = RunCli({"check", "-"}, "# two puzzles\n" + std::string(81, '.') + "\n123\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "corvane-cli: input, line 3: expected 81 squares, found 3 characters\n");
+    EXPECT_TRUE(r.out.empty());  // nothing is answered from a bad input
+}
+
+struct Clues {
+    int count = 0;
+    std::array<int, 10> perBlock{}, perDigit{};
+};
+
+Clues CountClues(const std::string& line) {
+    Clues c;
+    for (int i = 0; i < 81; ++i) {
+        if (line[static_cast<std::size_t>(i)] == '.') continue;
+        ++c.count;
+        ++c.perBlock[static_cast<std::size_t>(3 * (i / 27) + (i % 9) / 3 + 1)];
+        ++c.perDigit[static_cast<std::size_t>(line[static_cast<std::size_t>(i)] - '0')];
+    }
+    return c;
+}
+
+TEST(CliGenerate, TwoHundredPuzzlesAtEachLevelAreUniqueAndInRange) {
+    for (int level = 4; level <= 7; ++level) {
+        const Result r = RunCli({"generate", "--level", std::to_string(level), "--count", "200"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 200u);
+        for (const std::string& line : lines) {
+            ASSERT_EQ(line.size(), 81u);
+            ASSERT_EQ(line.find_first_not_of(".123456789"), std::string::npos) << line;
+            const Clues c = CountClues(line);
+            EXPECT_GE(c.count, (level - 1) * 9 - 8) << line;
+            EXPECT_LE(c.count, (level - 1) * 9) << line;
+            for (int i = 1; i <= 9; ++i) {
+                EXPECT_LE(c.perBlock[static_cast<std::size_t>(i)], level - 1) << line;
+                EXPECT_LE(c.perDigit[static_cast<std::size_t>(i)], level - 1) << line;
+            }
+            EXPECT_EQ(SolutionCount::Count(GridOf(line), 2), 1) << line;
+        }
+    }
+}
+
+TEST(CliGenerate, ASeedRepeatsTheRun) {
+    const Result a = RunCli({"generate", "--level", "5", "--count", "3", "--seed", "77"});
+    const Result b = RunCli({"generate", "--level=5", "--count=3", "--seed=77"});
+    const Result c = RunCli({"generate", "--level", "5", "--count", "3", "--seed", "78"});
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, c.out);
+    EXPECT_EQ(Lines(a.out).size(), 3u);
+}
+
+TEST(CliGenerate, Cv3WritesTheGridFileWithTheGivensLocked) {
+    TempEnv env;
+    const std::string file = env.Path("new.cv3");
+    const Result line = RunCli({"generate", "--level", "6", "--seed", "5"});
+    const Result written = RunCli({"generate", "--level", "6", "--seed", "5", "--cv3", file});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(written.out.empty());
+    const std::string puzzle = Lines(line.out).at(0);
+    std::string expected = "[]\r\n";
+    for (int i = 1; i <= 81; ++i) {
+        const char v = puzzle[static_cast<std::size_t>(i - 1)];
+        expected += std::to_string(i) + "=" +
+                    (v == '.' ? std::string("0|0|0") : v + std::string("|1|0")) + "\r\n";
+    }
+    EXPECT_EQ(ReadWholeFile(file), expected);
+
+    // The file reads back as the same puzzle, and solves.
+    const Result solved = RunCli({"solve", file});
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    EXPECT_TRUE(Solves(Lines(solved.out).at(0), puzzle));
+
+    const Result refused = RunCli({"generate", "--cv3", env.Path("no/such/folder/x.cv3")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("cannot write"), std::string::npos);
+}
+
+TEST(CliGenerate, LevelComesFromTheSettingsWithoutAFlag) {
+    IniParamProcs::WriteSetting("Options", "LevelValue", "7");
+    const Result r = RunCli({"generate", "--count", "5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& line : Lines(r.out))
+        EXPECT_GE(CountClues(line).count, 46) << line;
+    IniParamProcs::WriteSetting("Options", "LevelValue", "9");
+    const Result bad = RunCli({"generate"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("LevelValue \"9\""), std::string::npos) << bad.err;
+}
+
+TEST(CliSolve, SolvesEveryHardPuzzleConsistently) {
+    for (const char* set : {"clue17.txt", "top1465.txt"}) {
+        const std::vector<std::string> puzzles = SetLines(set);
+        const Result r = RunCli({"solve", SetPath(set), "--max-questions", "1000000"});
+        ASSERT_EQ(r.status, 0) << set << r.err;
+        const std::vector<std::string> answers = Lines(r.out);
+        ASSERT_EQ(answers.size(), puzzles.size());
+        for (std::size_t i = 0; i < puzzles.size(); ++i)
+            EXPECT_TRUE(Solves(answers[i], puzzles[i])) << set << " line " << i + 1;
+    }
+}
+
+TEST(CliSolve, RepeatedGivensPrintTheEngineMessage) {
+    const std::vector<std::string> puzzles = SetLines("invalid.txt");
+    const std::string input = puzzles[0] + "\n" + puzzles[1] + "\n";
+    const Result r = RunCli({"solve"}, input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{Givens(puzzles[0]), Givens(puzzles[1])}));
+    const std::vector<std::string> messages = Lines(r.err);
+    ASSERT_EQ(messages.size(), 2u);
+    const std::regex text("Duplicate entry of Value [1-9] in Row [1-9], Column [1-9]");
+    for (const std::string& m : messages)
+        EXPECT_TRUE(std::regex_match(m, text)) << m;
+}
+
+TEST(CliSolve, QuestionsAnsweredNoEndAnUnsolvablePuzzle) {
+    const std::vector<std::string> puzzles = SetLines("unsolvable.txt");
+    const std::string input = puzzles[0] + "\n" + puzzles[1] + "\n";
+    Result r = RunCli({"solve", "--max-questions", "0", "--stats"}, input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{Givens(puzzles[0]), Givens(puzzles[1])}));
+    EXPECT_NE(r.err.find("\"attempts\":40,\"questions\":2,"), std::string::npos) << r.err;
+
+    // Yes twice, then No: three series; and the series length from the settings.
+    IniParamProcs::WriteSetting("Options", "ResolLoop", "1");
+    r = RunCli({"solve", "--max-questions", "2", "--stats"}, puzzles[0]);
+    EXPECT_NE(r.err.find("\"attempts\":120,\"questions\":3,"), std::string::npos) << r.err;
+    r = RunCli({"solve", "--max-questions", "2", "--stats", "--resol-loop", "0"}, puzzles[0]);
+    EXPECT_NE(r.err.find("\"attempts\":60,\"questions\":3,"), std::string::npos) << r.err;
+}
+
+TEST(CliSolve, StatsAreOneJsonObject) {
+    const std::vector<std::string> easy = SetLines("easy.txt");
+    const Result r = RunCli({"solve", "--stats"}, easy[0] + "\n" + easy[1] + "\n" + easy[2] + "\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Lines(r.out).size(), 3u);
+    const std::regex json(
+        R"(\{"count":3,"median_ms":[0-9]+\.[0-9]+,"p90_ms":[0-9]+\.[0-9]+,"max_ms":[0-9]+\.[0-9]+,)"
+        R"("attempts":3,"questions":0,"dead_ends":0,"stuck_fills":0,"time_limit_fills":0,)"
+        R"("rejected_candidates":0,"rejected_not_unique":0\}
+)");
+    EXPECT_TRUE(std::regex_match(r.err, json)) << r.err;
+}
+
+TEST(CliCheck, OneWordPerPuzzle) {
+    const std::string input = SetLines("easy.txt")[0] + "\n" + SetLines("two_solutions.txt")[0] +
+                              "\n" + SetLines("unsolvable.txt")[0] + "\n" +
+                              SetLines("invalid.txt")[0] + "\n";
+    Result r = RunCli({"check"}, input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "unique\nmultiple\nnone\ninvalid\n");
+    r = RunCli({"check", SetPath("easy.txt")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Lines(r.out), std::vector<std::string>(1000, "unique"));
+}
+
+// The installed program itself: exit statuses and standard streams.
+TEST(CliProgram, ExitStatusesOfTheExecutable) {
+    const auto status = [](const std::string& command) {
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    const std::string cli = CORVANE_CLI;
+    EXPECT_EQ(status(cli + " --help > /dev/null"), 0);
+    EXPECT_EQ(status(cli + " frobnicate 2> /dev/null"), 2);
+    EXPECT_EQ(status("head -3 " + SetPath("easy.txt") + " | " + cli + " solve > /dev/null"), 0);
+    EXPECT_EQ(status("head -1 " + SetPath("invalid.txt") + " | " + cli + " solve >/dev/null 2>&1"),
+              1);
+    FILE* pipe = ::popen((cli + " generate --level 7 --count 2 --seed 3").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    EXPECT_EQ(WEXITSTATUS(::pclose(pipe)), 0);
+    EXPECT_EQ(out, RunCli({"generate", "--level", "7", "--count", "2", "--seed", "3"}).out);
+}
+
+}  // namespace

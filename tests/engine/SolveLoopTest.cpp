@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "EngineTestSupport.h"
+#include "engine/ExcelProcs.h"
+#include "services/ErrorHandling.h"
+#include "services/IniParamProcs.h"
+#include "support/ScriptedPlatform.h"
+
+using namespace ExcelProcs::detail;
+
+namespace {
+
+const char* const Question =
+    "Cette grille demande un certain temps pour être résolue. Voulez-vous continuer ?\r\r"
+    "Pour plus d'informations, voir le menu Édition/Préférences, onglet Niveau\r"
+    "et l'aide associée (appuyez sur F1 lorsque la boite de dialogue est affichée).";
+
+// The givens of a puzzle line, '.' elsewhere.
+std::string Givens(const std::string& puzzle) {
+    std::string line = puzzle;
+    std::replace(line.begin(), line.end(), '0', '.');
+    return line;
+}
+
+class SolveLoopTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ExcelProcs::ResetStats();
+        // No fill here takes a millisecond; a short limit keeps a fill that spins from
+        // holding the run for a minute.
+        SetFillTimeLimit(std::chrono::seconds(5));
+        easy = PuzzleFromSet("easy.txt", 1);
+        unsolvable = PuzzleFromSet("unsolvable.txt", 1);
+    }
+    void TearDown() override {
+        SetFillTimeLimit(std::chrono::minutes(1));
+        SetFillClock(nullptr);
+        SetRanges(nullptr, nullptr);
+    }
+    // Loads the puzzle and runs the loop on it.
+    bool Solve(const std::string& puzzle) {
+        problem = RangeClass();
+        answer = RangeClass();
+        LoadPuzzle(puzzle, problem, answer);
+        SetRanges(&problem, &answer);
+        return SolveLoop();
+    }
+    long Questions() const {
+        return std::count_if(Scripted().boxes.begin(), Scripted().boxes.end(),
+                             [](const auto& b) { return b.helpContext == 240; });
+    }
+
+    std::string easy, unsolvable;
+    RangeClass problem, answer;
+    FakeProgress progress;
+};
+
+TEST_F(SolveLoopTest, SolvesAUniquePuzzleIntoBothRanges) {
+    EXPECT_TRUE(Solve(easy));
+    const std::string solved = RangeLine(answer);
+    EXPECT_TRUE(SolvesPuzzle(solved, easy)) << solved;
+    EXPECT_EQ(RangeLine(problem), solved);
+    for (int s = 1; s <= 81; ++s) {
+        const bool given = easy[static_cast<std::size_t>(s - 1)] != '.';
+        EXPECT_EQ(answer.Cells((s - 1) / 9 + 1, (s - 1) % 9 + 1).Font().Bold(), given) << s;
+        EXPECT_EQ(problem.Cells((s - 1) / 9 + 1, (s - 1) % 9 + 1).Font().Bold(), given) << s;
+    }
+    EXPECT_FALSE(ExcelProcs::Cancelled());
+    EXPECT_TRUE(Scripted().boxes.empty());
+}
+
+TEST_F(SolveLoopTest, AttemptLimitYesStartsANewSeriesNoGivesUp) {
+    Scripted().answers = {Platform::Answer::Yes, Platform::Answer::No};
+    EXPECT_FALSE(Solve(unsolvable));
+    ASSERT_EQ(Scripted().boxes.size(), 2u);
+    for (const ScriptedPlatform::Box& box : Scripted().boxes) {
+        EXPECT_EQ(box.text, Question);
+        EXPECT_EQ(box.buttons, Platform::Buttons::YesNo);
+        EXPECT_EQ(box.icon, Platform::Icon::Exclamation);
+        EXPECT_EQ(box.helpContext, 240);
+    }
+    EXPECT_EQ(ExcelProcs::Stats().attempts, 40);
+    EXPECT_EQ(ExcelProcs::Stats().questions, 2);
+    EXPECT_EQ(RangeLine(answer), Givens(unsolvable));
+    // 0, 5, .., 100 over the first series; after Yes the count starts again at 1.
+    ASSERT_EQ(progress.values.size(), 41u);
+    for (int i = 0; i <= 20; ++i)
+        EXPECT_FLOAT_EQ(progress.values[static_cast<std::size_t>(i)], 5.0f * i);
+    for (int i = 21; i <= 40; ++i)
+        EXPECT_FLOAT_EQ(progress.values[static_cast<std::size_t>(i)], 5.0f * (i - 20));
+}
+
+TEST_F(SolveLoopTest, ResolLoopSetsTheSeriesLength) {
+    struct Case {
+        std::optional<std::string> setting;
+        std::optional<double> override;
+        long attempts;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, 20},
+        {"8", std::nullopt, 180},
+        {"abc", std::nullopt, 20},
+        {"2 tries", std::nullopt, 60},
+        {"0.5", std::nullopt, 30},
+        {"-3", std::nullopt, 20},
+        {"8", 1.0, 40},
+    };
+    for (const Case& c : cases) {
+        ExcelProcs::ResetStats();
+        Scripted().Reset();
+        Scripted().answers = {Platform::Answer::No};
+        if (c.setting)
+            IniParamProcs::WriteSetting("Options", "ResolLoop", *c.setting);
+        else
+            IniParamProcs::DeleteSetting("Options", "ResolLoop");
+        ExcelProcs::Overrides overrides;
+        overrides.resolLoop = c.override;
+        UseOverrides use(overrides);
+        EXPECT_FALSE(Solve(unsolvable));
+        EXPECT_EQ(ExcelProcs::Stats().attempts, c.attempts) << c.setting.value_or("(none)");
+        EXPECT_EQ(Questions(), 1);
+    }
+}
+
+TEST_F(SolveLoopTest, EveryAttemptReseeds) {
+    ScriptedRandom random(3);
+    UseRandom use(random);
+    Scripted().answers = {Platform::Answer::No};
+    EXPECT_FALSE(Solve(unsolvable));
+    EXPECT_EQ(random.reseeds, 20);
+}
+
+TEST_F(SolveLoopTest, DuplicateGivensStopBeforeAnyAttempt) {
+    std::string puzzle(81, '.');
+    puzzle[0] = '5';
+    puzzle[8] = '5';
+    puzzle[40] = '3';
+    EXPECT_TRUE(Solve(puzzle));
+    ASSERT_EQ(Scripted().boxes.size(), 1u);
+    EXPECT_EQ(Scripted().boxes[0].text, "Duplicate entry of Value 5 in Row 1, Column 1");
+    EXPECT_EQ(ExcelProcs::Stats().attempts, 0);
+    EXPECT_EQ(RangeLine(answer), puzzle);
+}
+
+TEST_F(SolveLoopTest, AHiddenOrMissingWindowCancelsBeforeTheFirstAttempt) {
+    progress.visible = false;
+    EXPECT_TRUE(Solve(easy));
+    EXPECT_TRUE(ExcelProcs::Cancelled());
+    EXPECT_EQ(RangeLine(answer), easy);
+
+    ExcelProcs::SetProgressSink(nullptr);
+    EXPECT_TRUE(Solve(easy));
+    EXPECT_TRUE(ExcelProcs::Cancelled());
+    EXPECT_EQ(RangeLine(answer), easy);
+    EXPECT_EQ(ExcelProcs::Stats().attempts, 0);
+    ExcelProcs::SetProgressSink(&progress);
+}
+
+TEST_F(SolveLoopTest, CancelDuringAnAttemptStopsAtTheNext) {
+    Scripted().onYield = [this] { progress.visible = false; };
+    EXPECT_TRUE(Solve(unsolvable));
+    EXPECT_TRUE(ExcelProcs::Cancelled());
+    EXPECT_EQ(ExcelProcs::Stats().attempts, 1);
+    EXPECT_EQ(Questions(), 0);
+    EXPECT_EQ(RangeLine(answer), Givens(unsolvable));
+}
+
+TEST_F(SolveLoopTest, AnAttemptThatCompletesAfterTheCancelStillAnswers) {
+    Scripted().onYield = [this] { progress.visible = false; };
+    EXPECT_TRUE(Solve(easy));
+    EXPECT_TRUE(SolvesPuzzle(RangeLine(answer), easy));
+    EXPECT_FALSE(ExcelProcs::Cancelled());
+}
+
+TEST_F(SolveLoopTest, EmptyProblemGivesACompleteGrid) {
+    EXPECT_TRUE(Solve(std::string(81, '.')));
+    EXPECT_TRUE(SolvesPuzzle(RangeLine(answer), std::string(81, '.'))) << RangeLine(answer);
+}
+
+TEST_F(SolveLoopTest, ANonNumericGivenFails) {
+    problem = RangeClass();
+    answer = RangeClass();
+    problem.Cells(3, 3).SetValue("x");
+    SetRanges(&problem, &answer);
+    try {
+        SolveLoop();
+        FAIL() << "no failure";
+    } catch (const ErrorHandling::AppError& e) {
+        EXPECT_EQ(e.Number(), ErrorHandling::errTypeMismatch);
+    }
+}
+
+int clockCalls = 0;
+Clock::time_point LateClock() {
+    static const Clock::time_point start = Clock::now();
+    return ++clockCalls <= 2 ? start : start + std::chrono::hours(clockCalls);
+}
+
+TEST_F(SolveLoopTest, TimeLimitWritesThePartialAnswer) {
+    clockCalls = 0;
+    SetFillClock(&LateClock);
+    EXPECT_TRUE(Solve(std::string(81, '.')));
+    const std::string partial = RangeLine(answer);
+    const auto empty = std::count(partial.begin(), partial.end(), '.');
+    EXPECT_GT(empty, 0);
+    EXPECT_LT(empty, 81);
+    EXPECT_EQ(RangeLine(problem), partial);
+    EXPECT_EQ(ExcelProcs::Stats().timeLimitFills, 1);
+}
+
+}  // namespace
