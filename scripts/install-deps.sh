@@ -9,6 +9,7 @@ packages=(
   libgl-dev fonts-liberation
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils
+  dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils
 )
 
 missing=()

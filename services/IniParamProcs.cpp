@@ -374,17 +374,34 @@ std::string XdgSettingsPath() {
     return (base / "corvane" / SettingsName).string();
 }
 
+// The system's own program folders. Root may write there, but a packaged program must not leave
+// files that the package manager does not know of.
+bool SystemProgramFolder(const std::string& folder) {
+    const std::string path = fs::path(folder).lexically_normal().string();
+    return path == "/usr" || path.rfind("/usr/", 0) == 0;
+}
+
+// A folder someone else owns is a shared installation even when its rights let us write.
+bool OwnWritableFolder(const std::string& folder) {
+    struct stat info {};
+    return ::access(folder.c_str(), W_OK) == 0 && ::stat(folder.c_str(), &info) == 0 &&
+           info.st_uid == ::getuid();
+}
+
 }  // namespace
 
-std::string SettingsFilePath() {
+std::string SettingsFilePathFor(const std::string& executableFolder) {
     if (const char* env = std::getenv("CORVANE_INI"); env && *env) return env;
-    const std::string folder = ExecutableFolder();
-    if (!folder.empty()) {
-        const std::string beside = (fs::path(folder) / SettingsName).string();
-        if (::access(beside.c_str(), F_OK) == 0 || ::access(folder.c_str(), W_OK) == 0)
+    if (!executableFolder.empty() && !SystemProgramFolder(executableFolder)) {
+        const std::string beside = (fs::path(executableFolder) / SettingsName).string();
+        if (::access(beside.c_str(), F_OK) == 0 || OwnWritableFolder(executableFolder))
             return beside;
     }
     return XdgSettingsPath();
+}
+
+std::string SettingsFilePath() {
+    return SettingsFilePathFor(ExecutableFolder());
 }
 
 std::string ReadSetting(const std::string& section, const std::string& key,

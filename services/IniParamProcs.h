@@ -63,8 +63,11 @@ void DeleteIniKey(const std::string& section, const std::string& key, const std:
 void DeleteIniSection(const std::string& section, const std::string& file);
 
 // The settings file: $CORVANE_INI when set; else corvane.ini beside the executable when that
-// file exists or its folder is writable; else $XDG_CONFIG_HOME/corvane/corvane.ini.
+// file exists or the folder is the user's own and writable, but never in a folder under /usr;
+// else $XDG_CONFIG_HOME/corvane/corvane.ini.
 std::string SettingsFilePath();
+// The same rule for an executable in the given folder.
+std::string SettingsFilePathFor(const std::string& executableFolder);
 std::string ReadSetting(const std::string& section, const std::string& key,
                         const std::string& defaultValue);
 void WriteSetting(const std::string& section, const std::string& key, const std::string& value);

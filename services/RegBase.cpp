@@ -428,6 +428,84 @@ bool TypeHeldByOther(const std::string& configHome, const std::string& dataHome,
     return false;
 }
 
+// --- A system-wide installation ---------------------------------------------------------------
+
+// The program that an Exec value starts: its first argument, with the string escapes and the
+// quoting undone.
+std::string ExecProgram(std::string_view exec) {
+    std::string value;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        if (exec[i] == '\\' && i + 1 < exec.size()) {
+            const char next = exec[++i];
+            value += next == 's' ? ' ' : next == 't' ? '\t' : next == 'n' ? '\n' : next;
+        } else {
+            value += exec[i];
+        }
+    }
+    std::string program;
+    if (!value.empty() && value.front() == '"') {
+        for (std::size_t i = 1; i < value.size() && value[i] != '"'; ++i) {
+            if (value[i] == '\\' && i + 1 < value.size()) ++i;
+            program += value[i];
+        }
+    } else {
+        program = value.substr(0, value.find(' '));
+    }
+    return program;
+}
+
+bool SameProgram(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a == b || fs::equivalent(a, b, ec);
+}
+
+// Whether the Exec program, a bare name looked up in PATH or a path, is programPath.
+bool StartsProgram(const std::string& execProgram, const std::string& programPath) {
+    if (execProgram.empty()) return false;
+    if (execProgram.find('/') != std::string::npos) return SameProgram(execProgram, programPath);
+    for (const std::string& dir : DirList("PATH", "/usr/local/bin:/usr/bin:/bin")) {
+        const std::string candidate = dir + "/" + execProgram;
+        if (::access(candidate.c_str(), X_OK) == 0) return SameProgram(candidate, programPath);
+    }
+    return false;
+}
+
+// A package (cmake --install, the Debian package) put the type and the entry in the system's
+// data folders. The desktop uses the first entry of that name it finds; it is ours when it opens
+// the type with this very program, and a system package gives the extension to the type in a
+// MIME database that was built from it (a bare cmake --install does not build one).
+bool SystemWideRegistration(const std::string& programPath, const std::string& extension,
+                            const std::vector<std::string>& dataDirs) {
+    for (const std::string& dir : dataDirs) {
+        const std::string entry = dir + "/applications/" + DesktopFileName;
+        std::error_code ec;
+        if (!fs::is_regular_file(entry, ec)) continue;
+        const auto doc = IniParamProcs::IniDocument::Load(entry);
+        const std::string types = doc.Get("Desktop Entry", "MimeType").value_or("");
+        if (!StartsProgram(ExecProgram(doc.Get("Desktop Entry", "Exec").value_or("")),
+                           programPath) ||
+            (";" + types + ";").find(std::string(";") + GridMimeType + ";") == std::string::npos)
+            return false;
+        const std::string pattern = "*." + extension;
+        for (const std::string& packageDir : dataDirs) {
+            std::string xml;
+            if (!IniParamProcs::ReadFileText(packageDir + "/mime/packages/" + MimePackageName, xml))
+                continue;
+            bool ours = false;
+            ForEachGlob(xml, [&](const std::string& type, const std::string& glob) {
+                if (SameIgnoringCase(glob, pattern) && SameIgnoringCase(type, GridMimeType))
+                    ours = true;
+            });
+            std::string globs;
+            if (ours && IniParamProcs::ReadFileText(packageDir + "/mime/globs2", globs) &&
+                ContainsIgnoringCase(globs, std::string(":") + GridMimeType + ":" + pattern))
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
 // --- Writing ----------------------------------------------------------------------------------
 
 bool AlreadyWritten(const std::string& file, const std::string& text) {
@@ -507,6 +585,11 @@ bool RegisterFileType(const std::string& programPath, const std::string& extensi
         const std::string desktopFile = appsFolder + "/" + DesktopFileName;
         const std::string package = MimePackageText(ext, description);
         const std::string entry = DesktopEntryText(*exec);
+
+        // Copies in the user's folder would shadow the system's files and outlive the package.
+        std::error_code ec;
+        if (!fs::exists(desktopFile, ec) && SystemWideRegistration(programPath, ext, dataDirs))
+            return true;
 
         const bool packageNew = !AlreadyWritten(packageFile, package);
         const bool entryNew = !AlreadyWritten(desktopFile, entry);

@@ -487,6 +487,43 @@ TEST_F(SettingsFile, WithoutCorvaneIniTheFileLivesBesideAWritableExecutable) {
     EXPECT_EQ(SettingsFilePath(), besideExe);
 }
 
+// Root may write into /usr/bin, and a shared folder may let anyone write: neither is a place of
+// the user's own, so the settings go to the user's config folder.
+TEST_F(SettingsFile, SystemProgramFoldersAndFoldersOfOthersKeepNoSettings) {
+    const std::string xdg = std::string(std::getenv("XDG_CONFIG_HOME")) + "/corvane/corvane.ini";
+    const std::string own = TestDir() + "/own";
+    fs::create_directories(own);
+    std::string others = "/tmp";
+    if (::geteuid() == 0) {
+        others = TestDir() + "/others";
+        fs::create_directories(others);
+        ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
+        fs::permissions(others, fs::perms::all);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(others.c_str(), &info), 0);
+    ASSERT_NE(info.st_uid, ::getuid());
+    ASSERT_EQ(::access(others.c_str(), W_OK), 0);
+    ASSERT_FALSE(fs::exists(others + "/corvane.ini"));
+    ::unsetenv("CORVANE_INI");
+
+    const struct {
+        const char* what;
+        std::string folder, expected;
+    } cases[] = {
+        {"the system's programs", "/usr/bin", xdg},
+        {"the system's games", "/usr/games", xdg},
+        {"the local administrator's programs", "/usr/local/bin/", xdg},
+        {"a roundabout path into /usr", "/usr/lib/../bin", xdg},
+        {"a folder of another user that anyone may write", others, xdg},
+        {"a writable folder of the user's own", own, own + "/corvane.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SettingsFilePathFor(c.folder), c.expected);
+    }
+}
+
 // The only test that puts a settings file beside the executable, so that tests running in
 // parallel never see it.
 TEST_F(SettingsFile, AnExecutableFolderThatCannotBeWrittenFallsBackToXdgUnlessTheFileIsThere) {

@@ -436,6 +436,115 @@ TEST_F(RegBaseTest, NeverTakesTheExtensionOrTheTypeFromAnotherProgram) {
     }
 }
 
+// A package installed the entry and the type for all users: the user's folder stays untouched,
+// so nothing there shadows the package or outlives it.
+TEST_F(RegBaseTest, TheSystemWideEntryOfThisProgramIsTakenAsItsRegistration) {
+    using Setup = std::function<void(RegBaseTest&)>;
+    const auto systemEntry = [](const std::string& folder, const std::string& exec,
+                                const std::string& types = "application/x-corvane-grid;") {
+        Put(folder + "/applications/corvane.desktop",
+            "[Desktop Entry]\nType=Application\nName=Corvane\nExec=" + exec +
+                "\nMimeType=" + types + "\n");
+    };
+    const auto systemPackage = [](const std::string& folder, bool database = true) {
+        Put(folder + "/mime/packages/corvane.xml", Package("application/x-corvane-grid", "*.cv3"));
+        if (database)
+            Put(folder + "/mime/globs2",
+                "50:text/plain:*.txt\n50:application/x-corvane-grid:*.cv3\n");
+    };
+    const auto programOnPath = [](RegBaseTest& t) {
+        Put(t.bin + "/corvane", "#!/bin/sh\n");
+        ::chmod((t.bin + "/corvane").c_str(), 0755);
+    };
+    const std::string onPath = bin + "/corvane";
+    const struct {
+        const char* what;
+        std::string program;
+        Setup setup;
+        bool userCopies;
+    } cases[] = {
+        {"the entry names the program, found in PATH", onPath,
+         [&](RegBaseTest& t) {
+             programOnPath(t);
+             systemEntry(t.system, "corvane %f");
+             systemPackage(t.system);
+         },
+         false},
+        {"the entry gives the program's path, quoted", kProgram,
+         [&](RegBaseTest& t) {
+             systemEntry(t.system, "\"/opt/corvane/corvane\" %f");
+             systemPackage(t.system);
+         },
+         false},
+        {"the entry's program in PATH is another one", kProgram,
+         [&](RegBaseTest& t) {
+             programOnPath(t);
+             systemEntry(t.system, "corvane %f");
+             systemPackage(t.system);
+         },
+         true},
+        {"the entry does not open the type", onPath,
+         [&](RegBaseTest& t) {
+             programOnPath(t);
+             systemEntry(t.system, "corvane %f", "text/plain;");
+             systemPackage(t.system);
+         },
+         true},
+        {"no system package gives the extension to the type", onPath,
+         [&](RegBaseTest& t) {
+             programOnPath(t);
+             systemEntry(t.system, "corvane %f");
+         },
+         true},
+        {"the system's MIME database was not built from the package", onPath,
+         [&](RegBaseTest& t) {
+             programOnPath(t);
+             systemEntry(t.system, "corvane %f");
+             systemPackage(t.system, false);
+         },
+         true},
+        {"an earlier system folder holds another program's entry", onPath,
+         [&](RegBaseTest& t) {
+             programOnPath(t);
+             systemEntry(t.system + "/first", "/usr/games/corvane %f");
+             systemEntry(t.system, "corvane %f");
+             systemPackage(t.system);
+             ::setenv("XDG_DATA_DIRS", (t.system + "/first:" + t.system).c_str(), 1);
+         },
+         true},
+        {"the user's own entry of an earlier start shadows the system's", onPath,
+         [&](RegBaseTest& t) {
+             programOnPath(t);
+             systemEntry(t.system, "corvane %f");
+             systemPackage(t.system);
+             Put(t.DesktopFile(), "[Desktop Entry]\nExec=\"/old place/corvane\" %f\n");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        fs::remove_all(data);
+        fs::remove_all(system);
+        fs::remove_all(bin);
+        SetUp();
+        c.setup(*this);
+        fs::remove(log);
+
+        EXPECT_TRUE(Register(c.program));
+        EXPECT_EQ(fs::exists(DesktopFile()), c.userCopies);
+        EXPECT_EQ(fs::exists(PackageFile()), c.userCopies);
+        if (c.userCopies) {
+            const auto args = ExecArguments((*ReadEntry(ReadWholeFile(DesktopFile())))["Exec"]);
+            ASSERT_TRUE(args);
+            EXPECT_EQ(*args, (std::vector<std::string>{c.program, "%f"}));
+        } else {
+            EXPECT_FALSE(fs::exists(data));
+            EXPECT_EQ(ToolLog(), "");
+        }
+    }
+}
+
 TEST_F(RegBaseTest, AFailedWriteReportsFalseQuietly) {
     const struct {
         const char* what;
