@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum class Mode { None, Throttled, EveryPass };
+enum class Mode { None, Throttled, Counted, EveryPass };
 
 class BenchPlatform final : public Platform::IPlatform {
 public:
@@ -36,11 +37,19 @@ public:
             program.YieldToUi();
         else if (mode == Mode::EveryPass)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+        else if (mode == Mode::Counted && ++calls % 64 == 0) {
+            // The same 8 ms throttle, but the clock read only every 64th call.
+            if (clock.isValid() && clock.elapsed() < 8) return;
+            clock.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
     }
     void SetBusyCursor(bool) override {}
 
     Mode mode = Mode::None;
     long yields = 0;
+    long calls = 0;
+    QElapsedTimer clock;
     QtPlatform program;
 };
 
@@ -70,7 +79,7 @@ int main(int argc, char** argv) {
 
     std::printf(
         "Generation with the progress window shown (%s), %d generations per run, "
-        "median of %d runs\n",
+        "medians of %d runs (ratio: to no yield, within each run)\n",
         qPrintable(QGuiApplication::platformName()), count, runs);
     std::printf("%-6s %-22s %12s %12s %8s\n", "level", "yield", "ms/puzzle", "yields/puzzle",
                 "ratio");
@@ -79,15 +88,17 @@ int main(int argc, char** argv) {
         overrides.level = level;
         overrides.resolLoop = 0;
         ExcelProcs::SetOverrides(overrides);
-        double base = 0;
         const std::pair<Mode, const char*> modes[] = {{Mode::None, "none"},
                                                       {Mode::Throttled, "processEvents, 8 ms"},
+                                                      {Mode::Counted, "8 ms, clock every 64"},
                                                       {Mode::EveryPass, "processEvents, every"}};
-        for (const auto& [mode, name] : modes) {
-            platform.mode = mode;
-            std::vector<double> times;
-            long yields = 0;
-            for (int run = 0; run < runs; ++run) {
+        constexpr std::size_t modeCount = std::size(modes);
+        // The modes take turns within each run, so a change in the machine's load falls on all.
+        std::vector<double> times[modeCount];
+        long yields[modeCount] = {};
+        for (int run = 0; run < runs; ++run) {
+            for (std::size_t m = 0; m < modeCount; ++m) {
+                platform.mode = modes[m].first;
                 ExcelProcs::StreamRandom random(static_cast<std::uint64_t>(1000 * level + run));
                 ExcelProcs::SetRandomSource(&random);
                 platform.yields = 0;
@@ -97,14 +108,18 @@ int main(int argc, char** argv) {
                     RangeClass clues, answer;
                     ExcelProcs::CreateSheet(clues, answer);
                 }
-                times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6 / count);
-                yields = platform.yields;
+                times[m].push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6 / count);
+                yields[m] = platform.yields;
                 ExcelProcs::SetRandomSource(nullptr);
             }
-            const double ms = Median(times);
-            if (mode == Mode::None) base = ms;
-            std::printf("%-6d %-22s %12.4f %12ld %8.3f\n", level, name, ms, yields / count,
-                        ms / base);
+        }
+        for (std::size_t m = 0; m < modeCount; ++m) {
+            std::vector<double> ratios;
+            for (int run = 0; run < runs; ++run)
+                ratios.push_back(times[m][static_cast<std::size_t>(run)] /
+                                 times[0][static_cast<std::size_t>(run)]);
+            std::printf("%-6d %-22s %12.4f %12ld %8.3f\n", level, modes[m].second, Median(times[m]),
+                        yields[m] / count, Median(ratios));
         }
     }
     progress.close();

@@ -135,6 +135,8 @@ struct DigitList {
     std::array<int, 9> digits{};
     int count = 0;
 };
+// True when the board is complete, the time limit passed or Cancelled is set; false at a dead end,
+// including a board that no later pass could change.
 bool FillBoard();
 int FindSingle(int& digit);
 int PickGuessCell();
@@ -155,7 +157,8 @@ bool MakePuzzle();
 void SeedBlocks();
 void FillBlockRandomly(int b);
 
-// The fill's time limit (one minute) and its clock, for tests that must not wait for it.
+// The fill's time limit (one minute) and its clock (nullptr: the steady clock), for tests that
+// must not wait for it.
 void SetFillTimeLimit(Clock::duration limit);
 void SetFillClock(Clock::time_point (*now)());
 

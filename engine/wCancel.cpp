@@ -1,9 +1,11 @@
 #include "engine/wCancel.h"
 
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
+
+#include "services/Conversions.h"
 
 wCancel::wCancel(QWidget* owner) : QDialog(owner) {
     setObjectName("wCancel");
@@ -46,7 +48,18 @@ bool wCancel::ProgressVisible() const {
 void wCancel::SetProgress(float percent) {
     if (!(percent >= 0)) percent = 0;  // NaN too
     if (percent > 100) percent = 100;
-    pbProgress->setValue(static_cast<int>(std::lround(percent)));
+    mPending = static_cast<int>(Conversions::RoundHalfEven(percent));
+    // The bar repaints at once on every new value, which costs more than an attempt: the value
+    // goes to it when the engine next lets events through, the latest one only.
+    if (mScheduled) return;
+    mScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            mScheduled = false;
+            pbProgress->setValue(mPending);
+        },
+        Qt::QueuedConnection);
 }
 
 void wCancel::cmdCancel_Click() {

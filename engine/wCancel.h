@@ -21,6 +21,7 @@ public:
     QPushButton* cmdCancel = nullptr;
 
     bool ProgressVisible() const override;
+    // Shown when events are next processed (the engine's yield).
     void SetProgress(float percent) override;
 
 public slots:
@@ -30,4 +31,6 @@ public slots:
 
 private:
     ExcelProcs::ProgressSink* mPrevious = nullptr;
+    int mPending = 0;
+    bool mScheduled = false;
 };

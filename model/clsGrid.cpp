@@ -126,7 +126,9 @@ void clsGrid::SolveGrid() {
             for (int c = 1; c <= 9; ++c) {
                 const clsCell& cell = *Cells((r - 1) * 9 + c);
                 clsXlCellClass& p = problem.Cells(r, c);
-                if (cell.Locked()) {
+                // A locked square without a digit is no given: handed over as "0" it could
+                // never be filled and every attempt would fail.
+                if (cell.Locked() && cell.Value() != 0) {
                     p.SetValue(std::to_string(cell.Value()));
                     p.Font().SetBold(true);
                     p.SetLocked(true);

@@ -62,6 +62,22 @@ TEST_F(HandOverTest, SolveGridReplacesThePlayersEntries) {
     EXPECT_TRUE(Scripted().boxes.empty());
 }
 
+// A locked square without a digit (a grid file may hold one) is no given: it gets solved.
+TEST_F(HandOverTest, SolveGridFillsALockedEmptySquare) {
+    const std::string puzzle = PuzzleFromSet("easy.txt", 2);
+    clsGrid grid;
+    LockPuzzle(grid, puzzle);
+    int empty = 1;
+    while (puzzle[static_cast<std::size_t>(empty - 1)] != '.')
+        ++empty;
+    grid.Cells(empty)->SetLocked(true);
+    Scripted().answers = {Platform::Answer::No};  // an attempt-limit question ends the solve
+    grid.SolveGrid();
+    EXPECT_TRUE(SolvesPuzzle(Values(grid), puzzle)) << Values(grid);
+    EXPECT_TRUE(grid.Solved());
+    EXPECT_TRUE(Scripted().boxes.empty());
+}
+
 TEST_F(HandOverTest, SolveGridWithoutGivensFillsEverySquare) {
     clsGrid grid;
     grid.Cells(5)->SetValue(3);  // not locked: not handed over

@@ -35,8 +35,15 @@ private slots:
     void progressValues() {
         wCancel w;
         w.SetProgress(37.6f);
+        QCoreApplication::processEvents();
         QCOMPARE(w.pbProgress->value(), 38);
+        w.SetProgress(2.5f);  // halves go to the even neighbour
+        QCoreApplication::processEvents();
+        QCOMPARE(w.pbProgress->value(), 2);
+        w.SetProgress(10.0f);
         w.SetProgress(250.0f);
+        QCOMPARE(w.pbProgress->value(), 2);  // not before events are let through
+        QCoreApplication::processEvents();
         QCOMPARE(w.pbProgress->value(), 100);
     }
 
