@@ -29,6 +29,7 @@
 #include "cellview/ctrlCell.h"
 #include "dialogs/wLevel.h"
 #include "dialogs/wOptions.h"
+#include "document/GridFileCodec.h"
 #include "document/wGrid.h"
 #include "engine/wCancel.h"
 #include "model/clsCell.h"
@@ -355,9 +356,11 @@ void wMain::Startup(const QString& commandLine) {
             defaults.chkColorChanged->setChecked(true);
             defaults.cmdCommands_Click(1);
         }
+        // A settings file that refused the defaults above still gives the default colours.
         for (int i = 0; i < 7; ++i)
-            ColorSlots::Colors[static_cast<std::size_t>(i)] = Conversions::ToInteger(
-                ReadSetting("Options", ColorSlots::Key(i), "0"));
+            ColorSlots::Colors[static_cast<std::size_t>(i)] = Conversions::ToInteger(ReadSetting(
+                "Options", ColorSlots::Key(i),
+                std::to_string(ColorSlots::Defaults[static_cast<std::size_t>(i)])));
         if (Conversions::ToBoolean(ReadSetting("options", "NoAutoMasks", "false")))
             mnuGridNoAutoMasks_Click();
         if (Conversions::ToBoolean(ReadSetting("options", "GridHelpNone", "false")))
@@ -435,8 +438,10 @@ void wMain::UpdateColors() {
 std::string wMain::CellSnapshot(ctrlCell* cell) const {
     clsCell* c = cell->Cell();
     if (!c) ErrorHandling::Raise(ErrorHandling::errMissingObject);
-    return std::to_string(c->GridIndex()) + "|" + std::to_string(c->Value()) + "|" +
-           (cell->Locked() ? "1" : "0") + "|" + std::to_string(c->MaskNumber());
+    // The lock as the view reports it, the rest from its cell.
+    GridFileCodec::Square square = GridFileCodec::SquareOf(*c);
+    square.locked = cell->Locked();
+    return GridFileCodec::Snapshot(c->GridIndex(), square);
 }
 
 void wMain::AfterPaletteEntry() {
