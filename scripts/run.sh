@@ -4,4 +4,4 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
 bash "$here/scripts/build.sh"
-exec "${CORVANE_BUILD_DIR:-$here/build}/corvane" "$@"
+exec "${CORVANE_BUILD_DIR:-$here/build}/app/corvane" "$@"
