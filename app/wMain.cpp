@@ -138,7 +138,7 @@ wMain::~wMain() {
 
 void wMain::BuildMenus() {
     QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, const char* name, const QString& caption,
+    auto add = [](QMenu* menu, const char* name, const QString& caption,
                       const QKeySequence& shortcut = {}) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(name);

@@ -121,6 +121,10 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     key = Trim(key);
     if (key.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
+    // Names that would read back as another key or section are refused too.
+    if (key.find('=') != key.npos || key.front() == '[' || key.front() == ';' ||
+        section.find(']') != section.npos)
+        return false;
     const long found = FindKey(section, key);
     if (found >= 0) {
         Line& line = lines_[static_cast<std::size_t>(found)];

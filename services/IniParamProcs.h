@@ -25,7 +25,8 @@ public:
 
     // The stored value, trimmed, or nothing when the section or key is absent.
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
-    // False when refused: a section, key or value holding CR, LF or NUL, or an empty key.
+    // False when refused: a section, key or value holding CR, LF or NUL, an empty key, a key
+    // holding "=" or starting with "[" or ";", or a section holding "]".
     bool Set(std::string_view section, std::string_view key, std::string_view value);
     bool DeleteKey(std::string_view section, std::string_view key);
     bool DeleteSection(std::string_view section);

@@ -233,8 +233,9 @@ private slots:
         QVERIFY(std::abs(lines[0].x1 - 2551.18) < 0.01);
         QVERIFY(std::abs(lines[0].y1 - 850.39) < 0.01);
         QVERIFY(std::abs((lines[1].y1 - lines[0].y1) / MmToTwips(1) - 13.333) < 0.001);
-        const Op* value = TextAt(page.Texts(), "5", 1);
-        const Op* candidate = TextAt(page.Texts(), "1", 3);
+        const std::vector<Op> texts = page.Texts();
+        const Op* value = TextAt(texts, "5", 1);
+        const Op* candidate = TextAt(texts, "1", 3);
         QVERIFY(value && candidate);
         QVERIFY(std::abs(value->points - 30.236) < 0.001);
         QVERIFY(std::abs(candidate->points - 5.039) < 0.001);

@@ -308,6 +308,11 @@ TEST_F(IniFile, LineBreaksAndNulInNamesOrValuesAreRefused) {
         {"S", "k", std::string("x\0planted", 9)},
         {"S", "", "1"},
         {"S", "   ", "1"},
+        // Names that would read back as another key or section.
+        {"S", "planted=1", "x"},
+        {"S", "[Evil]", "1"},
+        {"S", ";k", "1"},
+        {"S]x", "k", "1"},
     };
     for (const auto& c : cases) {
         Write(before);

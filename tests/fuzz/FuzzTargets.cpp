@@ -1,0 +1,205 @@
+#include "tests/fuzz/FuzzTargets.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/PuzzleReader.h"
+#include "document/GridFileCodec.h"
+#include "services/ErrorHandling.h"
+#include "services/IniParamProcs.h"
+
+namespace FuzzTargets {
+
+namespace {
+
+// A broken invariant must stop both the fuzzer and the replay test, in every build type.
+#define FUZZ_CHECK(cond)                                                                      \
+    do {                                                                                      \
+        if (!(cond)) {                                                                        \
+            std::fprintf(stderr, "%s:%d: invariant failed: %s\n", __FILE__, __LINE__, #cond); \
+            std::abort();                                                                     \
+        }                                                                                     \
+    } while (0)
+
+std::string_view Text(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+bool HasBreak(std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// UTF-8 characters: every byte that does not continue a character starts one.
+std::size_t Characters(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// Pieces of the input used as section, key and value: the text cut at its first two 0x01 bytes.
+struct Pieces {
+    std::string_view section, key, value;
+};
+
+Pieces Split(std::string_view text) {
+    Pieces p;
+    const auto a = text.find('\x01');
+    if (a == text.npos) {
+        p.key = text.substr(0, 32);
+        return p;
+    }
+    p.section = text.substr(0, a);
+    const auto b = text.find('\x01', a + 1);
+    p.key = text.substr(a + 1, b == text.npos ? text.npos : b - a - 1);
+    if (b != text.npos) p.value = text.substr(b + 1);
+    return p;
+}
+
+// Malformed grid text may only fail with the program's own error; anything else escapes the
+// window's error boxes as an internal error.
+template <class F>
+bool OnlyAppErrors(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const ErrorHandling::AppError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int IniDocument(const std::uint8_t* data, std::size_t size) {
+    using IniParamProcs::IniDocument;
+    const std::string_view text = Text(data, size);
+    IniDocument doc = IniDocument::Parse(text);
+
+    // Serialising keeps every line: a second parse serialises to the same text.
+    const std::string once = doc.Serialize();
+    FUZZ_CHECK(IniDocument::Parse(once).Serialize() == once);
+
+    const Pieces p = Split(text);
+    const std::optional<std::string> before = doc.Get(p.section, p.key);
+    if (before) {
+        // What a reader sees: the stored value, cut between characters after 1023 of them.
+        const std::string view = IniParamProcs::ReaderView(*before);
+        FUZZ_CHECK(before->compare(0, view.size(), view) == 0);
+        FUZZ_CHECK(Characters(view) <= IniParamProcs::MaxValueLength);
+        if (view.size() < before->size()) {
+            FUZZ_CHECK(Characters(*before) > IniParamProcs::MaxValueLength);
+            FUZZ_CHECK((static_cast<unsigned char>((*before)[view.size()]) & 0xC0) != 0x80);
+        }
+    }
+
+    const bool refused =
+        Trim(p.key).empty() || HasBreak(p.section) || HasBreak(p.key) || HasBreak(p.value);
+    const bool stored = doc.Set(p.section, p.key, p.value);
+    FUZZ_CHECK(stored == !refused);
+    if (!stored) {
+        FUZZ_CHECK(doc.Serialize() == once);
+        return 0;
+    }
+    // A name that would read as another kind of line (a key holding '=' or starting with '['
+    // or ';', a section holding ']') cannot come back; the program writes only plain names.
+    const std::string_view key = Trim(p.key);
+    const bool plain = key.find('=') == key.npos && key.front() != '[' && key.front() != ';' &&
+                       p.section.find(']') == p.section.npos;
+    if (plain) {
+        // What was written reads back, also after the file is written out and read again.
+        const std::string trimmed(Trim(p.value));
+        FUZZ_CHECK(doc.Get(p.section, p.key) == trimmed);
+        const IniDocument reread = IniDocument::Parse(doc.Serialize());
+        FUZZ_CHECK(reread.Get(p.section, p.key) == trimmed);
+        FUZZ_CHECK(doc.DeleteKey(p.section, p.key));
+        if (!before) FUZZ_CHECK(!doc.Get(p.section, p.key).has_value());
+    }
+    doc.DeleteSection(p.section);
+    FUZZ_CHECK(!doc.Get(p.section, p.key).has_value());
+    FUZZ_CHECK(IniDocument::Parse(doc.Serialize()).Serialize() == doc.Serialize());
+    return 0;
+}
+
+int GridFile(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text = Text(data, size);
+    const auto texts = GridFileCodec::EntryTexts(text);
+
+    // The one-pass reader sees what the settings store's lookup sees.
+    const auto doc = IniParamProcs::IniDocument::Parse(text);
+    for (int k = 1; k <= GridFileCodec::SquareCount; ++k) {
+        const auto stored = doc.Get("", std::to_string(k));
+        const std::string expected =
+            stored ? IniParamProcs::ReaderView(*stored) : std::string(GridFileCodec::MissingEntry);
+        FUZZ_CHECK(texts[static_cast<std::size_t>(k - 1)] == expected);
+    }
+
+    GridFileCodec::Squares squares{};
+    if (OnlyAppErrors([&] { squares = GridFileCodec::ParseFile(text); })) {
+        // What loads saves to a file that loads the same.
+        const std::string saved = GridFileCodec::FileText(squares);
+        FUZZ_CHECK(GridFileCodec::ParseFile(saved) == squares);
+        for (const auto& square : squares)
+            FUZZ_CHECK(GridFileCodec::ParseEntry(GridFileCodec::EntryText(square)) == square);
+    }
+
+    // The input as one entry and as one journal record.
+    if (size <= 4096) {
+        GridFileCodec::Square square;
+        if (OnlyAppErrors([&] { square = GridFileCodec::ParseEntry(text); }))
+            FUZZ_CHECK(GridFileCodec::ParseEntry(GridFileCodec::EntryText(square)) == square);
+        for (int half = 0; half < 2; ++half) {
+            GridFileCodec::SnapshotFields fields;
+            if (OnlyAppErrors([&] { fields = GridFileCodec::ParseRecord(text, half); })) {
+                const std::string snap = GridFileCodec::Snapshot(fields.index, fields.square);
+                const auto again = GridFileCodec::ParseRecord(snap, 0);
+                FUZZ_CHECK(again.index == fields.index && again.square == fields.square);
+            }
+        }
+    }
+    return 0;
+}
+
+int PuzzleLines(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text = Text(data, size);
+    std::vector<PuzzleReader::Puzzle> puzzles;
+    std::string error;
+    bool ok = false;
+    // The reader reports malformed input in its message, never by throwing.
+    FUZZ_CHECK(OnlyAppErrors([&] { ok = PuzzleReader::ReadPuzzles(text, puzzles, error); }));
+    FUZZ_CHECK(ok == error.empty());
+    for (const auto& puzzle : puzzles) {
+        for (auto d : puzzle)
+            FUZZ_CHECK(d <= 9);
+        const auto line = PuzzleReader::ParsePuzzleLine(PuzzleReader::PuzzleLine(puzzle));
+        FUZZ_CHECK(line.kind == PuzzleReader::LineKind::Puzzle && line.puzzle == puzzle);
+    }
+    if (PuzzleReader::LooksLikeGridFile(text)) {
+        // A grid file reads as the program loads it: its locked digits are the givens.
+        GridFileCodec::Squares squares{};
+        const bool loads = OnlyAppErrors([&] { squares = GridFileCodec::ParseFile(text); });
+        FUZZ_CHECK(ok == loads);
+        if (loads) {
+            FUZZ_CHECK(puzzles.size() == 1);
+            for (std::size_t i = 0; i < squares.size(); ++i) {
+                const auto& s = squares[i];
+                FUZZ_CHECK(puzzles[0][i] ==
+                           (s.locked && s.value >= 1 && s.value <= 9 ? s.value : 0));
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace FuzzTargets
