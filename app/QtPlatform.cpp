@@ -13,7 +13,9 @@
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QWidget* OwnerWidget(Platform::Owner owner) {
     if (owner) return static_cast<QWidget*>(owner);
@@ -68,15 +70,26 @@ Platform::Answer QtPlatform::MsgBox(const std::string& text, Platform::Buttons b
     box.setTextFormat(Qt::PlainText);
     box.setText(Q(text));
     switch (icon) {
-        case Platform::Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case Platform::Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Platform::Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case Platform::Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Platform::Icon::None: break;
+        case Platform::Icon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Platform::Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Platform::Icon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Platform::Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Platform::Icon::None:
+            break;
     }
     std::vector<std::pair<QMessageBox::StandardButton, Answer>> order;
     switch (buttons) {
-        case Platform::Buttons::OK: order = {{QMessageBox::Ok, Answer::OK}}; break;
+        case Platform::Buttons::OK:
+            order = {{QMessageBox::Ok, Answer::OK}};
+            break;
         case Platform::Buttons::OKCancel:
             order = {{QMessageBox::Ok, Answer::OK}, {QMessageBox::Cancel, Answer::Cancel}};
             break;
@@ -90,7 +103,8 @@ Platform::Answer QtPlatform::MsgBox(const std::string& text, Platform::Buttons b
             break;
     }
     QMessageBox::StandardButtons set;
-    for (const auto& [button, answer] : order) set |= button;
+    for (const auto& [button, answer] : order)
+        set |= button;
     box.setStandardButtons(set);
     const int index = (defaultButton >= 1 && defaultButton <= static_cast<int>(order.size()))
                           ? defaultButton - 1
@@ -101,19 +115,20 @@ Platform::Answer QtPlatform::MsgBox(const std::string& text, Platform::Buttons b
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& [button, answer] : order)
         if (button == pressed) return answer;
-    return Platform::ButtonAnswer(buttons, buttons == Platform::Buttons::OK ? 1
+    return Platform::ButtonAnswer(buttons, buttons == Platform::Buttons::OK            ? 1
                                            : buttons == Platform::Buttons::YesNoCancel ? 3
-                                                                                        : 2);
+                                                                                       : 2);
 }
 
-void QtPlatform::Beep() { QApplication::beep(); }
+void QtPlatform::Beep() {
+    QApplication::beep();
+}
 
 std::string QtPlatform::FileDialog(Platform::FileDialogRequest& request) {
     QFileDialog dialog(OwnerWidget(request.owner));
-    dialog.setWindowTitle(request.title.empty()
-                              ? (request.save ? QStringLiteral("Enregistrer sous")
-                                              : QStringLiteral("Ouvrir"))
-                              : Q(request.title));
+    dialog.setWindowTitle(request.title.empty() ? (request.save ? QStringLiteral("Enregistrer sous")
+                                                                : QStringLiteral("Ouvrir"))
+                                                : Q(request.title));
     const QStringList filters = NameFilters(request.filter);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 0 && request.filterIndex < filters.size())
@@ -146,7 +161,9 @@ std::string QtPlatform::FileDialog(Platform::FileDialogRequest& request) {
 
 namespace {
 
-QColor FromColorNumber(long c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor FromColorNumber(long c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 long ToColorNumber(const QColor& c) {
     return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) |
@@ -187,5 +204,6 @@ void QtPlatform::SetBusyCursor(bool busy) {
         if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
 }

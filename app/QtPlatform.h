@@ -7,8 +7,8 @@
 // The platform layer of the program: Qt message boxes, dialogs, beep and event processing.
 class QtPlatform final : public Platform::IPlatform {
 public:
-    Platform::Answer MsgBox(const std::string& text, Platform::Buttons buttons,
-                            Platform::Icon icon, int defaultButton, int helpContext) override;
+    Platform::Answer MsgBox(const std::string& text, Platform::Buttons buttons, Platform::Icon icon,
+                            int defaultButton, int helpContext) override;
     void Beep() override;
     std::string FileDialog(Platform::FileDialogRequest& request) override;
     long PickColor(long initialColor, Platform::Owner owner,

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("corvane");
     app.setApplicationDisplayName("Corvane");
-    app.setApplicationVersion(QString("%1.%2").arg(CORVANE_VERSION_MAJOR).arg(CORVANE_VERSION_MINOR));
+    app.setApplicationVersion(
+        QString("%1.%2").arg(CORVANE_VERSION_MAJOR).arg(CORVANE_VERSION_MINOR));
     QTranslator qtTranslator;
     // Standard buttons in French ("Oui", "Non", "Annuler") whatever the desktop's language.
     if (qtTranslator.load(QLocale(QLocale::French), "qtbase", "_",
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
 
     // The text that follows the program name, taken whole as one path.
     QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     int rc = 0;
     {
         wMain window;

@@ -33,6 +33,7 @@
 #include "document/wGrid.h"
 #include "engine/wCancel.h"
 #include "model/clsCell.h"
+#include "resources/ImageList.h"
 #include "services/ColorSlots.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
@@ -40,7 +41,6 @@
 #include "services/IniParamProcs.h"
 #include "services/Platform.h"
 #include "services/RegBase.h"
-#include "resources/ImageList.h"
 
 using ErrorHandling::Guard;
 using IniParamProcs::ReadSetting;
@@ -61,9 +61,13 @@ QString CssColor(long c) {
         .arg((c >> 16) & 0xFF, 2, 16, QChar('0'));
 }
 
-int Px(double twips) { return static_cast<int>(twips / PaletteLayout::TwipsPerPixel + 0.5); }
+int Px(double twips) {
+    return static_cast<int>(twips / PaletteLayout::TwipsPerPixel + 0.5);
+}
 
-wGrid* GridOf(QMdiSubWindow* sub) { return sub ? qobject_cast<wGrid*>(sub->widget()) : nullptr; }
+wGrid* GridOf(QMdiSubWindow* sub) {
+    return sub ? qobject_cast<wGrid*>(sub->widget()) : nullptr;
+}
 
 QMdiSubWindow* SubWindowOf(wGrid* grid) {
     return grid ? qobject_cast<QMdiSubWindow*>(grid->parentWidget()) : nullptr;
@@ -100,7 +104,9 @@ const ToolbarEntry ToolbarEntries[] = {
 
 }  // namespace
 
-wMain* wMain::Instance() { return instance; }
+wMain* wMain::Instance() {
+    return instance;
+}
 
 wMain::wMain(QWidget* parent) : QMainWindow(parent) {
     instance = this;
@@ -132,14 +138,15 @@ wMain::wMain(QWidget* parent) : QMainWindow(parent) {
 
 wMain::~wMain() {
     // Grid windows go before the frame so that none calls back into a half-destroyed window.
-    for (QMdiSubWindow* sub : mMdi->subWindowList()) delete sub;
+    for (QMdiSubWindow* sub : mMdi->subWindowList())
+        delete sub;
     if (instance == this) instance = nullptr;
 }
 
 void wMain::BuildMenus() {
     QMenuBar* bar = menuBar();
     auto add = [](QMenu* menu, const char* name, const QString& caption,
-                      const QKeySequence& shortcut = {}) {
+                  const QKeySequence& shortcut = {}) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(name);
         if (!shortcut.isEmpty()) a->setShortcut(shortcut);
@@ -150,14 +157,14 @@ void wMain::BuildMenus() {
     QMenu* file = bar->addMenu("&Fichier");
     mnuFile = file;
     file->setObjectName("mnuFile");
-    connect(add(file, "mnuFileNew", "Nouvelle grille", QKeySequence("Ctrl+N")),
-            &QAction::triggered, this, &wMain::mnuFileNew_Click);
+    connect(add(file, "mnuFileNew", "Nouvelle grille", QKeySequence("Ctrl+N")), &QAction::triggered,
+            this, &wMain::mnuFileNew_Click);
     connect(add(file, "mnuFileCreate", "&Générer"), &QAction::triggered, this,
             &wMain::mnuFileCreate_Click);
     connect(add(file, "mnuFileOpen", "&Ouvrir...", QKeySequence("Ctrl+O")), &QAction::triggered,
             this, &wMain::mnuFileOpen_Click);
-    connect(add(file, "mnuFileSave", "&Enregistrer", QKeySequence("Ctrl+S")),
-            &QAction::triggered, this, &wMain::mnuFileSave_Click);
+    connect(add(file, "mnuFileSave", "&Enregistrer", QKeySequence("Ctrl+S")), &QAction::triggered,
+            this, &wMain::mnuFileSave_Click);
     connect(add(file, "mnuFileSaveAs", "Enregistrer &Sous..."), &QAction::triggered, this,
             &wMain::mnuFileSaveAs_Click);
     connect(add(file, "mnuFileClose", "&Fermer"), &QAction::triggered, this,
@@ -171,13 +178,13 @@ void wMain::BuildMenus() {
     for (QAction* a : file->actions())
         if (a->objectName() == "mnuFileSepMRU") a->setVisible(false);
     sep(file, "mnuFileSep2");
-    connect(add(file, "mnuFileQuit", "&Quitter", QKeySequence("Ctrl+X")), &QAction::triggered,
-            this, &wMain::mnuFileQuit_Click);
+    connect(add(file, "mnuFileQuit", "&Quitter", QKeySequence("Ctrl+X")), &QAction::triggered, this,
+            &wMain::mnuFileQuit_Click);
 
     QMenu* edit = bar->addMenu("&Edition");
     edit->setObjectName("mnuEdit");
-    connect(add(edit, "mnuEditUndo", "&Annuler", QKeySequence("Ctrl+Z")), &QAction::triggered,
-            this, &wMain::mnuEditUndo_Click);
+    connect(add(edit, "mnuEditUndo", "&Annuler", QKeySequence("Ctrl+Z")), &QAction::triggered, this,
+            &wMain::mnuEditUndo_Click);
     connect(add(edit, "mnuEditRedo", "&Rétablir", QKeySequence("Ctrl+Y")), &QAction::triggered,
             this, &wMain::mnuEditRedo_Click);
     sep(edit, "mnuEditSep1");
@@ -189,7 +196,8 @@ void wMain::BuildMenus() {
     mnuGridConfig = add(grid, "mnuGridConfig", "&Mode Initialisation");
     mnuGridHelpNone = add(grid, "mnuGridHelpNone", "Masquer les &Chiffres d'aide");
     mnuGridNoAutoMasks = add(grid, "mnuGridNoAutoMasks", "&Chiffres d'aide manuels");
-    for (QAction* a : {mnuGridConfig, mnuGridHelpNone, mnuGridNoAutoMasks}) a->setCheckable(true);
+    for (QAction* a : {mnuGridConfig, mnuGridHelpNone, mnuGridNoAutoMasks})
+        a->setCheckable(true);
     // The command sets the mark itself; the click must not toggle it twice.
     connect(mnuGridConfig, &QAction::triggered, this, [this] {
         mnuGridConfig->setChecked(!mnuGridConfig->isChecked());
@@ -218,8 +226,8 @@ void wMain::BuildMenus() {
     connect(add(help, "mnuHelpSolve", "Résoudre la grille", QKeySequence("F5")),
             &QAction::triggered, this, &wMain::mnuHelpSolve_Click);
     sep(help, "mnuHelpSep1");
-    connect(add(help, "mnuHelpHelp", "&Rubriques d'aide", QKeySequence("F1")),
-            &QAction::triggered, this, &wMain::mnuHelpHelp_Click);
+    connect(add(help, "mnuHelpHelp", "&Rubriques d'aide", QKeySequence("F1")), &QAction::triggered,
+            this, &wMain::mnuHelpHelp_Click);
     connect(add(help, "mnuHelpAbout", "&Au sujet de..."), &QAction::triggered, this,
             &wMain::mnuHelpAbout_Click);
 }
@@ -311,8 +319,8 @@ void wMain::picPalette_Resize() {
         const double tw = PaletteLayout::TwipsPerPixel;
         const PaletteLayout::Rect now{frmValue->x() * tw, frmValue->y() * tw,
                                       frmValue->width() * tw, frmValue->height() * tw};
-        const auto r = PaletteLayout::Compute(picPalette->width() * tw,
-                                              picPalette->height() * tw, now);
+        const auto r =
+            PaletteLayout::Compute(picPalette->width() * tw, picPalette->height() * tw, now);
         auto place = [](QWidget* w, const PaletteLayout::Rect& rect) {
             w->setGeometry(Px(rect.left), Px(rect.top), Px(rect.width), Px(rect.height));
         };
@@ -322,7 +330,8 @@ void wMain::picPalette_Resize() {
         }
         if (r.placeButtons) {
             for (int i = 0; i < 10; ++i) {
-                place(cmdValue[static_cast<std::size_t>(i)], r.buttons[static_cast<std::size_t>(i)]);
+                place(cmdValue[static_cast<std::size_t>(i)],
+                      r.buttons[static_cast<std::size_t>(i)]);
                 place(cmdMask[static_cast<std::size_t>(i)], r.buttons[static_cast<std::size_t>(i)]);
             }
         }
@@ -358,9 +367,9 @@ void wMain::Startup(const QString& commandLine) {
         }
         // A settings file that refused the defaults above still gives the default colours.
         for (int i = 0; i < 7; ++i)
-            ColorSlots::Colors[static_cast<std::size_t>(i)] = Conversions::ToInteger(ReadSetting(
-                "Options", ColorSlots::Key(i),
-                std::to_string(ColorSlots::Defaults[static_cast<std::size_t>(i)])));
+            ColorSlots::Colors[static_cast<std::size_t>(i)] = Conversions::ToInteger(
+                ReadSetting("Options", ColorSlots::Key(i),
+                            std::to_string(ColorSlots::Defaults[static_cast<std::size_t>(i)])));
         if (Conversions::ToBoolean(ReadSetting("options", "NoAutoMasks", "false")))
             mnuGridNoAutoMasks_Click();
         if (Conversions::ToBoolean(ReadSetting("options", "GridHelpNone", "false")))
@@ -418,8 +427,7 @@ void wMain::UpdateColors() {
         }
         paint(cmdMask[0], Grey, true);
         paint(cmdValue[0], Grey, true);
-        clsCell* cell = mCell->Cell();
-        if (!cell) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+        clsCell* cell = BoundCell(mCell);
         for (int d = 1; d <= 9; ++d) {
             const long valueColor = mCell->Value() == d ? Green : Grey;
             long maskColor = Grey;
@@ -435,9 +443,14 @@ void wMain::UpdateColors() {
     });
 }
 
-std::string wMain::CellSnapshot(ctrlCell* cell) const {
+clsCell* wMain::BoundCell(ctrlCell* cell) {
     clsCell* c = cell->Cell();
     if (!c) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+    return c;
+}
+
+std::string wMain::CellSnapshot(ctrlCell* cell) const {
+    clsCell* c = BoundCell(cell);
     // The lock as the view reports it, the rest from its cell.
     GridFileCodec::Square square = GridFileCodec::SquareOf(*c);
     square.locked = cell->Locked();
@@ -451,17 +464,15 @@ void wMain::AfterPaletteEntry() {
 
 void wMain::cmdValue_Click(int index) {
     Guard("wMain.cmdValue_Click", [&] {
-        if (!mCell) {
+        ctrlCell* cell = mCell;
+        if (!cell) {
             Platform::Beep();
             return;
         }
-        ctrlCell* cell = mCell;
-        clsCell* model = cell->Cell();
-        if (!model) ErrorHandling::Raise(ErrorHandling::errMissingObject);
-        const bool refused =
-            (cell->Locked() && !mnuGridConfig->isChecked()) ||
-            (!mnuGridHelpNone->isChecked() && index >= 1 &&
-             (!model->Avail(index) || model->Inhib(index)));
+        clsCell* model = BoundCell(cell);
+        const bool refused = (cell->Locked() && !mnuGridConfig->isChecked()) ||
+                             (!mnuGridHelpNone->isChecked() && index >= 1 &&
+                              (!model->Avail(index) || model->Inhib(index)));
         if (refused) {
             Platform::Beep();
         } else {
@@ -485,18 +496,18 @@ void wMain::cmdValue_Click(int index) {
 
 void wMain::cmdMask_Click(int index) {
     Guard("wMain.cmdMask_Click", [&] {
-        if (!mCell) {
+        ctrlCell* cell = mCell;
+        if (!cell) {
             Platform::Beep();
             return;
         }
-        ctrlCell* cell = mCell;
-        clsCell* model = cell->Cell();
-        if (!model) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+        clsCell* model = BoundCell(cell);
         const std::string before = CellSnapshot(cell);
         if (index >= 1 && index <= 9) {
             model->SetInhib(index, !model->Inhib(index));
         } else if (index == 0) {
-            for (int d = 1; d <= 9; ++d) model->SetInhib(d, false);
+            for (int d = 1; d <= 9; ++d)
+                model->SetInhib(d, false);
         }
         const std::string record = before + "|" + CellSnapshot(cell);
         if (wGrid* owner = cell->ParentGrid()) owner->RegUndo(record);
@@ -508,11 +519,23 @@ void wMain::cmdMask_Click(int index) {
 
 // --- Status bar and grid windows -------------------------------------------------------------
 
-QString wMain::StatusPath() const { return mStatusPath->text(); }
+QString wMain::StatusPath() const {
+    return mStatusPath->text();
+}
 
-void wMain::SetStatusPath(const QString& path) { mStatusPath->setText(path); }
+void wMain::SetStatusPath(const QString& path) {
+    mStatusPath->setText(path);
+}
 
-wGrid* wMain::ActiveGrid() const { return GridOf(mMdi->activeSubWindow()); }
+wGrid* wMain::ActiveGrid() const {
+    return GridOf(mMdi->activeSubWindow());
+}
+
+wGrid* wMain::ActiveGridOrBeep() const {
+    wGrid* grid = ActiveGrid();
+    if (!grid) Platform::Beep();
+    return grid;
+}
 
 std::vector<wGrid*> wMain::Grids() const {
     std::vector<wGrid*> grids;
@@ -638,8 +661,9 @@ void wMain::mnuFileCreate_Click() {
                 ShowGridWindow(grid);
                 FitGrids();
             } else if (created) {
-                Platform::MsgBox("Le temps de création est dépassé.\rTentez une nouvelle génération.",
-                                 Platform::Buttons::OK, Platform::Icon::Critical);
+                Platform::MsgBox(
+                    "Le temps de création est dépassé.\rTentez une nouvelle génération.",
+                    Platform::Buttons::OK, Platform::Icon::Critical);
                 DiscardGridWindow(grid);
             } else {
                 DiscardGridWindow(grid);
@@ -666,11 +690,8 @@ void wMain::mnuFileOpen_Click() {
 
 void wMain::mnuFileSave_Click() {
     Guard("wMain.mnuFileSave_Click", [&] {
-        wGrid* grid = ActiveGrid();
-        if (!grid) {
-            Platform::Beep();
-            return;
-        }
+        wGrid* grid = ActiveGridOrBeep();
+        if (!grid) return;
         if (grid->Path().empty()) {
             mnuFileSaveAs_Click();
             if (grid->Path().empty()) return;
@@ -681,11 +702,8 @@ void wMain::mnuFileSave_Click() {
 
 void wMain::mnuFileSaveAs_Click() {
     Guard("wMain.mnuFileSaveAs_Click", [&] {
-        wGrid* grid = ActiveGrid();
-        if (!grid) {
-            Platform::Beep();
-            return;
-        }
+        wGrid* grid = ActiveGridOrBeep();
+        if (!grid) return;
         int filterIndex = 0;
         const std::string path =
             FilesPaths::FileDialog(this, FilesPaths::GridFilter, true, false, "",
@@ -708,8 +726,10 @@ void wMain::mnuFileMRU_Click(int index) {
         const QString path = sep < 0 ? entry : entry.left(sep);
         std::error_code ec;
         if (std::filesystem::is_regular_file(path.toStdString(), ec)) {
-            if (OpenGridFile(path)) RecentFiles().Add(entry);
-            else RecentFiles().Delete(index);
+            if (OpenGridFile(path))
+                RecentFiles().Add(entry);
+            else
+                RecentFiles().Delete(index);
         } else {
             RecentFiles().Delete(index);
         }
@@ -724,11 +744,8 @@ void wMain::mnuFileClose_Click() {
 
 void wMain::mnuFilePrint_Click() {
     Guard("wMain.mnuFilePrint_Click", [&] {
-        wGrid* grid = ActiveGrid();
-        if (!grid) {
-            Platform::Beep();
-            return;
-        }
+        wGrid* grid = ActiveGridOrBeep();
+        if (!grid) return;
         grid->PrintGrid();
     });
 }
@@ -741,15 +758,13 @@ void wMain::mnuFileQuit_Click() {
 
 void wMain::mnuEditUndo_Click() {
     Guard("wMain.mnuEditUndo_Click", [&] {
-        if (wGrid* grid = ActiveGrid()) grid->Undo();
-        else Platform::Beep();
+        if (wGrid* grid = ActiveGridOrBeep()) grid->Undo();
     });
 }
 
 void wMain::mnuEditRedo_Click() {
     Guard("wMain.mnuEditRedo_Click", [&] {
-        if (wGrid* grid = ActiveGrid()) grid->Redo();
-        else Platform::Beep();
+        if (wGrid* grid = ActiveGridOrBeep()) grid->Redo();
     });
 }
 
@@ -783,7 +798,8 @@ void wMain::mnuGridHelpNone_Click() {
         const bool on = mnuGridHelpNone->isChecked();
         SetToolButton(tbrTools, "mnuGridHelpNone", on);
         SetToolImage(tbrTools, "mnuGridHelpNone", on ? "mnuGridHelpDisplay" : "mnuGridHelpNone");
-        for (wGrid* grid : Grids()) grid->UpdateGrid();
+        for (wGrid* grid : Grids())
+            grid->UpdateGrid();
         UpdateColors();
         WriteSetting("Options", "GridHelpNone", on ? "1" : "0");
     });
@@ -796,7 +812,8 @@ void wMain::mnuGridNoAutoMasks_Click() {
         SetToolButton(tbrTools, "mnuGridNoAutoMasks", on);
         SetToolImage(tbrTools, "mnuGridNoAutoMasks",
                      on ? "mnuGridNoAutoMasksOn" : "mnuGridNoAutoMasks");
-        for (wGrid* grid : Grids()) grid->SetNoAutoMask(on);
+        for (wGrid* grid : Grids())
+            grid->SetNoAutoMask(on);
         WriteSetting("Options", "NoAutoMasks", on ? "1" : "0");
     });
 }
@@ -809,8 +826,8 @@ QString wMain::DuplicateCaption(const QString& caption) const {
     int n = 1;
     for (wGrid* grid : Grids()) {
         const QString other = grid->Caption();
-        if (other.startsWith(base) && other.endsWith(')') &&
-            other.indexOf('(', base.size()) >= 0 && other.indexOf('(', base.size()) < other.size() - 1)
+        if (other.startsWith(base) && other.endsWith(')') && other.indexOf('(', base.size()) >= 0 &&
+            other.indexOf('(', base.size()) < other.size() - 1)
             ++n;
     }
     return base + " (" + QString::number(n) + ")";
@@ -818,11 +835,8 @@ QString wMain::DuplicateCaption(const QString& caption) const {
 
 void wMain::mnGridCopy_Click() {
     Guard("wMain.mnGridCopy_Click", [&] {
-        wGrid* source = ActiveGrid();
-        if (!source) {
-            Platform::Beep();
-            return;
-        }
+        wGrid* source = ActiveGridOrBeep();
+        if (!source) return;
         const QString caption = DuplicateCaption(source->Caption());
         Platform::Current().SetBusyCursor(true);
         wGrid* grid = NewGridWindow();
@@ -836,8 +850,7 @@ void wMain::mnGridCopy_Click() {
 
 void wMain::mnuGridReinit_Click() {
     Guard("wMain.mnuGridReinit_Click", [&] {
-        if (wGrid* grid = ActiveGrid()) grid->Reinit();
-        else Platform::Beep();
+        if (wGrid* grid = ActiveGridOrBeep()) grid->Reinit();
     });
 }
 
@@ -845,11 +858,8 @@ void wMain::mnuGridReinit_Click() {
 
 void wMain::mnuHelpAsk_Click() {
     Guard("wMain.mnuHelpAsk_Click", [&] {
-        wGrid* grid = ActiveGrid();
-        if (!grid) {
-            Platform::Beep();
-            return;
-        }
+        wGrid* grid = ActiveGridOrBeep();
+        if (!grid) return;
         const int r = grid->TestGrid();
         if (r == -1) {
             Platform::MsgBox("Désolé, la grille n'a pas pu être résolue par l'application.",
@@ -866,11 +876,8 @@ void wMain::mnuHelpAsk_Click() {
 
 void wMain::mnuHelpSolve_Click() {
     Guard("wMain.mnuHelpSolve_Click", [&] {
-        wGrid* grid = ActiveGrid();
-        if (!grid) {
-            Platform::Beep();
-            return;
-        }
+        wGrid* grid = ActiveGridOrBeep();
+        if (!grid) return;
         const auto answer =
             Platform::MsgBox("Attention, vous allez résoudre la grille.\r\nContinuer ?",
                              Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
@@ -913,13 +920,14 @@ void wMain::closeEvent(QCloseEvent* event) {
         grid->Form_Deactivate();
         DiscardGridWindow(grid);
     }
-    Guard("wMain.MDIForm_Unload", [&] {
-        RecentFiles().Save(QString::fromStdString(IniParamProcs::SettingsFilePath()));
-    });
+    Guard("wMain.MDIForm_Unload",
+          [&] { RecentFiles().Save(QString::fromStdString(IniParamProcs::SettingsFilePath())); });
     event->accept();
 }
 
-void wMain::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
+void wMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+}
 
 bool wMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {

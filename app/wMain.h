@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class clsCell;
 class ctrlCell;
 class wGrid;
 class MostRecentFilesClass;
@@ -122,6 +123,10 @@ private:
     // Deletes a grid window without asking (one the player never saw, or already agreed).
     void DiscardGridWindow(wGrid* grid);
     std::string CellSnapshot(ctrlCell* cell) const;
+    // The view's model cell; a view without one is a failure (91).
+    static clsCell* BoundCell(ctrlCell* cell);
+    // The active grid window, or a beep and nullptr when there is none.
+    wGrid* ActiveGridOrBeep() const;
     // The focus-or-refresh step after each palette entry.
     void AfterPaletteEntry();
 

@@ -49,7 +49,8 @@ wLevel::wLevel(QWidget* owner) : QDialog(owner) {
 
 void wLevel::Form_Load() {
     Guard("wLevel.Form_Load", [&] {
-        chkLevelAsk->setChecked(Conversions::ToInteger(ReadSetting("Options", "LevelAsk", "0")) != 0);
+        chkLevelAsk->setChecked(Conversions::ToInteger(ReadSetting("Options", "LevelAsk", "0")) !=
+                                0);
         const int level = Conversions::ToInteger(ReadSetting("Options", "LevelValue", "5"));
         if (level < 4 || level > 7) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
         optLevelValue[static_cast<std::size_t>(level)]->setChecked(true);

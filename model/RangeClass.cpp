@@ -8,14 +8,20 @@ std::size_t RangeClass::Slot(int row, int col) {
     return static_cast<std::size_t>((row - 1) * 9 + (col - 1));
 }
 
-clsXlCellClass& RangeClass::Cells(int row, int col) { return mCells[Slot(row, col)]; }
+clsXlCellClass& RangeClass::Cells(int row, int col) {
+    return mCells[Slot(row, col)];
+}
 
-const clsXlCellClass& RangeClass::Cells(int row, int col) const { return mCells[Slot(row, col)]; }
+const clsXlCellClass& RangeClass::Cells(int row, int col) const {
+    return mCells[Slot(row, col)];
+}
 
 void RangeClass::ClearContents() {
-    for (auto& cell : mCells) cell.SetValue({});
+    for (auto& cell : mCells)
+        cell.SetValue({});
 }
 
 void RangeClass::Copy(RangeClass& destination) const {
-    for (std::size_t i = 0; i < mCells.size(); ++i) mCells[i].Copy(destination.mCells[i]);
+    for (std::size_t i = 0; i < mCells.size(); ++i)
+        mCells[i].Copy(destination.mCells[i]);
 }

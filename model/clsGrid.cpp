@@ -23,7 +23,9 @@ clsGrid::clsGrid() {
     });
 }
 
-bool clsGrid::NoAutoMask() const { return mNoAutoMask; }
+bool clsGrid::NoAutoMask() const {
+    return mNoAutoMask;
+}
 
 void clsGrid::SetNoAutoMask(bool on) {
     Guard("clsGrid.NoAutoMask", [&] {
@@ -50,7 +52,8 @@ bool clsGrid::Modified() const {
 
 void clsGrid::SetModified(bool modified) {
     Guard("clsGrid.Modified", [&] {
-        for (clsCell& cell : mCells) cell.SetModified(modified);
+        for (clsCell& cell : mCells)
+            cell.SetModified(modified);
     });
 }
 
@@ -74,12 +77,15 @@ bool clsGrid::Verified() const {
     return true;
 }
 
-bool clsGrid::Solved() const { return mSolved; }
+bool clsGrid::Solved() const {
+    return mSolved;
+}
 
 void clsGrid::ManageAvails() {
     Guard("clsGrid.ManageAvails", [&] {
         for (clsCell& cell : mCells)
-            for (int d = 1; d <= 9; ++d) cell.SetAvail(d, true);
+            for (int d = 1; d <= 9; ++d)
+                cell.SetAvail(d, true);
         if (mNoAutoMask) return;
         for (const clsCell& given : mCells) {
             const int v = given.Value();
@@ -101,7 +107,8 @@ void clsGrid::CopyFrom(const clsGrid& source) {
             to.SetValue(from.Value());
             to.SetLocked(from.Locked());
             to.SetModified(from.Modified());
-            for (int d = 1; d <= 9; ++d) to.SetInhib(d, from.Inhib(d));
+            for (int d = 1; d <= 9; ++d)
+                to.SetInhib(d, from.Inhib(d));
         }
         ManageAvails();
     });

@@ -13,24 +13,29 @@ namespace Conversions {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Length of the number that starts at text[pos] (sign, digits, fraction, exponent); 0 if none.
 std::size_t NumberLength(const std::string& text, std::size_t pos) {
     std::size_t i = pos;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        ++i, ++digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i, ++digits;
     }
     if (digits == 0) return 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         std::size_t expDigits = 0;
-        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, ++expDigits;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+            ++j, ++expDigits;
         if (expDigits > 0) i = j;
     }
     return i - pos;
@@ -47,11 +52,13 @@ enum class Parsed { NotANumber, Number, TooLarge };
 
 Parsed TryNumber(const std::string& text, double& value) {
     std::size_t begin = 0;
-    while (begin < text.size() && IsBlank(text[begin])) ++begin;
+    while (begin < text.size() && IsBlank(text[begin]))
+        ++begin;
     const std::size_t len = NumberLength(text, begin);
     if (len == 0) return Parsed::NotANumber;
     std::size_t end = begin + len;
-    while (end < text.size() && IsBlank(text[end])) ++end;
+    while (end < text.size() && IsBlank(text[end]))
+        ++end;
     if (end != text.size()) return Parsed::NotANumber;
     value = Parse(text, begin, len);
     return std::isfinite(value) ? Parsed::Number : Parsed::TooLarge;
@@ -79,7 +86,9 @@ double RoundedInRange(const std::string& text, double lo, double hi) {
 
 }  // namespace
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 double ToNumber(const std::string& text) {
     return StrictNumber(text);
@@ -101,8 +110,10 @@ std::uint8_t ToByte(const std::string& text) {
 
 bool ToBoolean(const std::string& text) {
     std::size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
     std::string word;
     for (std::size_t i = begin; i < end; ++i)
         word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
@@ -113,13 +124,16 @@ bool ToBoolean(const std::string& text) {
 
 double LeadingNumber(const std::string& text) {
     std::size_t begin = 0;
-    while (begin < text.size() && IsBlank(text[begin])) ++begin;
+    while (begin < text.size() && IsBlank(text[begin]))
+        ++begin;
     const std::size_t len = NumberLength(text, begin);
     if (len == 0) return 0;
     const double value = Parse(text, begin, len);
     return std::isfinite(value) ? value : 0;
 }
 
-std::string BoolText(bool value) { return value ? "1" : "0"; }
+std::string BoolText(bool value) {
+    return value ? "1" : "0";
+}
 
 }  // namespace Conversions

@@ -13,7 +13,9 @@ AppError::AppError(long number, const std::string& description)
       number_(number),
       description_(description.empty() ? ErrorDescription(number) : description) {}
 
-void Raise(long number, const std::string& description) { throw AppError(number, description); }
+void Raise(long number, const std::string& description) {
+    throw AppError(number, description);
+}
 
 std::string ErrorDescription(long number) {
     static const std::map<long, std::string> catalogue = {

@@ -10,8 +10,7 @@ namespace {
 
 class ConsolePlatform final : public IPlatform {
 public:
-    Answer MsgBox(const std::string& text, Buttons buttons, Icon, int defaultButton,
-                  int) override {
+    Answer MsgBox(const std::string& text, Buttons buttons, Icon, int defaultButton, int) override {
         std::cerr << AppTitle << ": " << text << '\n';
         return ButtonAnswer(buttons, defaultButton);
     }
@@ -32,7 +31,9 @@ IPlatform* installed = nullptr;
 
 }  // namespace
 
-IPlatform& Current() { return installed ? *installed : Fallback(); }
+IPlatform& Current() {
+    return installed ? *installed : Fallback();
+}
 
 IPlatform* Install(IPlatform* platform) {
     IPlatform* previous = installed;
@@ -45,7 +46,9 @@ Answer MsgBox(const std::string& text, Buttons buttons, Icon icon, int defaultBu
     return Current().MsgBox(text, buttons, icon, defaultButton, helpContext);
 }
 
-void Beep() { Current().Beep(); }
+void Beep() {
+    Current().Beep();
+}
 
 Answer ButtonAnswer(Buttons buttons, int n) {
     switch (buttons) {

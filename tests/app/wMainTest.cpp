@@ -1,7 +1,7 @@
 #include <QAction>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -28,7 +28,9 @@ long ButtonColor(QPushButton* b) {
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
-std::string GridFile(const std::string& entries) { return "[]\r\n" + entries; }
+std::string GridFile(const std::string& entries) {
+    return "[]\r\n" + entries;
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ class wMainTest : public QObject {
     // Menu commands that are private to the main window are reached through their menu item.
     void Trigger(const char* name) {
         for (QAction* a : main->findChildren<QAction*>(name)) {
-            if (!a->associatedObjects().isEmpty() && qobject_cast<QMenu*>(a->associatedObjects()[0])) {
+            if (!a->associatedObjects().isEmpty() &&
+                qobject_cast<QMenu*>(a->associatedObjects()[0])) {
                 a->trigger();
                 return;
             }
@@ -166,7 +169,8 @@ private slots:
             "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
         std::string entries;
         for (int i = 1; i <= 81; ++i)
-            entries += std::to_string(i) + "=" + (i == 81 ? "0|0|0" : std::string(1, solution[i - 1]) + "|1|0") + "\r\n";
+            entries += std::to_string(i) + "=" +
+                       (i == 81 ? "0|0|0" : std::string(1, solution[i - 1]) + "|1|0") + "\r\n";
         const std::string file = env->Path("almost.cv3");
         WriteWholeFile(file, GridFile(entries));
         QVERIFY(main->OpenGridFile(QString::fromStdString(file)));
@@ -256,7 +260,8 @@ private slots:
         wGrid* second = NewGrid();
         NewGrid();
         QStringList captions;
-        for (wGrid* g : main->Grids()) captions << g->Caption();
+        for (wGrid* g : main->Grids())
+            captions << g->Caption();
         QCOMPARE(captions, QStringList({"Grille1", "Grille2", "Grille3"}));
         main->CloseGridWindow(second);
         QCOMPARE(NewGrid()->Caption(), QString("Grille4"));
@@ -277,9 +282,9 @@ private slots:
         Scripted().beeps = 0;
         main->mnuFileClose_Click();
         QCOMPARE(Scripted().beeps, 0);
-        for (auto command : {&wMain::mnuFileSave_Click, &wMain::mnuFilePrint_Click,
-                             &wMain::mnuEditUndo_Click, &wMain::mnuEditRedo_Click,
-                             &wMain::mnuHelpAsk_Click, &wMain::mnuHelpSolve_Click})
+        for (auto command :
+             {&wMain::mnuFileSave_Click, &wMain::mnuFilePrint_Click, &wMain::mnuEditUndo_Click,
+              &wMain::mnuEditRedo_Click, &wMain::mnuHelpAsk_Click, &wMain::mnuHelpSolve_Click})
             (main.get()->*command)();
         QCOMPARE(Scripted().beeps, 6);
         QVERIFY(Scripted().boxes.empty());
@@ -351,7 +356,8 @@ private slots:
         wGrid* grid = main->Grids()[0];
         QCOMPARE(grid->Caption(), QString("Grille"));
         int givens = 0;
-        for (int i = 1; i <= 81; ++i) givens += grid->ctrlCells(i)->Locked();
+        for (int i = 1; i <= 81; ++i)
+            givens += grid->ctrlCells(i)->Locked();
         QVERIFY2(givens >= 46 && givens <= 54, qPrintable(QString::number(givens)));
         QVERIFY(!main->mnuGridConfig->isChecked());
         QCOMPARE(grid->TestGrid(), std::int16_t(0));

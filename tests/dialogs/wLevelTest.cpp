@@ -61,8 +61,8 @@ private slots:
             wLevel prompt;
             QVERIFY2(prompt.optLevelValue[5]->isChecked(), stored);
             QCOMPARE(Scripted().boxes.size(), size_t(1));
-            QVERIFY(Scripted().boxes[0].text.find("Module : wLevel\r\nObject : Form\r\nEvent : Load") !=
-                    std::string::npos);
+            QVERIFY(Scripted().boxes[0].text.find(
+                        "Module : wLevel\r\nObject : Form\r\nEvent : Load") != std::string::npos);
         }
     }
 };

@@ -10,15 +10,15 @@
 
 // main() for a Qt Test class: offscreen when there is no display, the scripted platform
 // installed, and a fresh temporary environment that init() of the class may renew per test.
-#define CORVANE_QTEST_MAIN(TestClass)                                          \
-    int main(int argc, char** argv) {                                          \
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))        \
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 0);                       \
-        auto env = std::make_unique<TempEnv>();                                \
-        QApplication app(argc, argv);                                          \
-        Platform::Install(&Scripted());                                        \
-        TestClass test;                                                        \
-        const int rc = QTest::qExec(&test, argc, argv);                        \
-        Platform::Install(nullptr);                                            \
-        return rc;                                                             \
+#define CORVANE_QTEST_MAIN(TestClass)                                   \
+    int main(int argc, char** argv) {                                   \
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) \
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 0);                \
+        auto env = std::make_unique<TempEnv>();                         \
+        QApplication app(argc, argv);                                   \
+        Platform::Install(&Scripted());                                 \
+        TestClass test;                                                 \
+        const int rc = QTest::qExec(&test, argc, argv);                 \
+        Platform::Install(nullptr);                                     \
+        return rc;                                                      \
     }

@@ -1,8 +1,7 @@
 #include "support/ScriptedPlatform.h"
 
 Platform::Answer ScriptedPlatform::MsgBox(const std::string& text, Platform::Buttons buttons,
-                                          Platform::Icon icon, int defaultButton,
-                                          int helpContext) {
+                                          Platform::Icon icon, int defaultButton, int helpContext) {
     boxes.push_back({text, buttons, icon, defaultButton, helpContext});
     if (onBox) onBox(boxes.back());
     if (answers.empty()) return Platform::ButtonAnswer(buttons, defaultButton);
@@ -29,7 +28,9 @@ long ScriptedPlatform::PickColor(long initialColor, Platform::Owner,
     return answer.color;
 }
 
-void ScriptedPlatform::Reset() { *this = ScriptedPlatform(); }
+void ScriptedPlatform::Reset() {
+    *this = ScriptedPlatform();
+}
 
 ScriptedPlatform& Scripted() {
     static ScriptedPlatform platform;

@@ -19,8 +19,8 @@ public:
         int helpContext;
     };
 
-    Platform::Answer MsgBox(const std::string& text, Platform::Buttons buttons,
-                            Platform::Icon icon, int defaultButton, int helpContext) override;
+    Platform::Answer MsgBox(const std::string& text, Platform::Buttons buttons, Platform::Icon icon,
+                            int defaultButton, int helpContext) override;
     void Beep() override { ++beeps; }
     std::string FileDialog(Platform::FileDialogRequest& request) override;
     long PickColor(long initialColor, Platform::Owner owner,
@@ -44,7 +44,7 @@ public:
     std::vector<Platform::FileDialogRequest> fileRequests;
 
     struct ColorAnswer {
-        long color;                     // -1 = cancelled
+        long color;                                             // -1 = cancelled
         std::function<void(std::array<long, 16>&)> editCustom;  // may change custom colours
     };
     std::deque<ColorAnswer> colorAnswers;
