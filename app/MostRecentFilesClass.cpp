@@ -1,6 +1,7 @@
 #include "app/MostRecentFilesClass.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 
 #include "services/ErrorHandling.h"
@@ -111,7 +112,9 @@ void MostRecentFilesClass::Add(const QString& entry) {
     MoveDown(count);
 
     QString caption = ShortenMenuPath(entry);
-    const qsizetype sep = mParamSep.isEmpty() ? -1 : caption.indexOf(mParamSep);
+    // Commas are common in Linux folder names: an entry naming an existing file is a plain path.
+    const qsizetype sep =
+        mParamSep.isEmpty() || QFileInfo(entry).isFile() ? -1 : caption.indexOf(mParamSep);
     if (sep >= 0) {
         const qsizetype from = sep + mParamSep.size();
         const qsizetype next = caption.indexOf(mParamSep, from);

@@ -722,9 +722,12 @@ void wMain::mnuFileSaveAs_Click() {
 void wMain::mnuFileMRU_Click(int index) {
     Guard("wMain.mnuFileMRU_Click", [&] {
         const QString entry = RecentFiles().Tag(index);
-        const int sep = entry.indexOf(RecentFiles().ParamSep());
-        const QString path = sep < 0 ? entry : entry.left(sep);
+        // An entry that names an existing file is a plain path, commas and all.
         std::error_code ec;
+        const int sep = std::filesystem::is_regular_file(entry.toStdString(), ec)
+                            ? -1
+                            : static_cast<int>(entry.indexOf(RecentFiles().ParamSep()));
+        const QString path = sep < 0 ? entry : entry.left(sep);
         if (std::filesystem::is_regular_file(path.toStdString(), ec)) {
             if (OpenGridFile(path))
                 RecentFiles().Add(entry);

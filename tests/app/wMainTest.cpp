@@ -5,13 +5,17 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
+#include <filesystem>
 #include <memory>
 
+#include "app/MostRecentFilesClass.h"
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "document/wGrid.h"
+#include "engine/ExcelProcs.h"
 #include "engine/wCancel.h"
 #include "model/clsCell.h"
+#include "model/clsGrid.h"
 #include "services/IniParamProcs.h"
 #include "support/QtTestSupport.h"
 
@@ -286,7 +290,9 @@ private slots:
              {&wMain::mnuFileSave_Click, &wMain::mnuFilePrint_Click, &wMain::mnuEditUndo_Click,
               &wMain::mnuEditRedo_Click, &wMain::mnuHelpAsk_Click, &wMain::mnuHelpSolve_Click})
             (main.get()->*command)();
-        QCOMPARE(Scripted().beeps, 6);
+        for (const char* item : {"mnuFileSaveAs", "mnGridCopy", "mnuGridReinit"})
+            Trigger(item);
+        QCOMPARE(Scripted().beeps, 9);
         QVERIFY(Scripted().boxes.empty());
     }
 
@@ -377,6 +383,78 @@ private slots:
         QCOMPARE(Scripted().boxes[0].text,
                  std::string("Le temps de création est dépassé.\rTentez une nouvelle génération."));
         QCOMPARE(Scripted().boxes[0].icon, Platform::Icon::Critical);
+    }
+
+    void generationDeclinedAtTheAttemptLimitLeavesNoWindow() {
+        IniParamProcs::WriteSetting("Options", "LevelAsk", "1");
+        IniParamProcs::WriteSetting("Options", "LevelValue", "4");
+        // A seed whose generation meets the attempt-limit question (answered yes while looking).
+        std::uint64_t seed = 0;
+        for (std::uint64_t s = 1; s < 500 && !seed; ++s) {
+            ExcelProcs::StreamRandom random(s);
+            ExcelProcs::SetRandomSource(&random);
+            ExcelProcs::ResetStats();
+            wCancel progress(main.get());
+            progress.show();
+            clsGrid grid;
+            Scripted().answers = {Platform::Answer::Yes, Platform::Answer::Yes,
+                                  Platform::Answer::Yes, Platform::Answer::Yes};
+            grid.CreateGrid();
+            if (ExcelProcs::Stats().questions > 0) seed = s;
+        }
+        QVERIFY(seed);
+        ExcelProcs::StreamRandom random(seed);
+        ExcelProcs::SetRandomSource(&random);
+        Scripted().boxes.clear();
+        Scripted().answers = {Platform::Answer::No};
+        main->mnuFileCreate_Click();
+        ExcelProcs::SetRandomSource(nullptr);
+        QCOMPARE(main->Grids().size(), size_t(0));
+        QCOMPARE(Scripted().boxes.size(), size_t(1));  // the question, and no other message
+        QCOMPARE(Scripted().boxes[0].helpContext, 240);
+    }
+
+    void saveWithoutAPathAndTheDialogCancelled() {
+        wGrid* grid = NewGrid();
+        Select(grid, 1);
+        main->cmdValue_Click(5);
+        Scripted().boxes.clear();
+        main->mnuFileSave_Click();  // no queued file answer: the dialog is cancelled
+        QCOMPARE(Scripted().fileRequests.size(), size_t(1));
+        QVERIFY(Scripted().fileRequests[0].save);
+        QVERIFY(grid->Path().empty());
+        QCOMPARE(main->RecentFiles().Count(), 0);
+        QVERIFY(Scripted().boxes.empty());
+        QVERIFY(std::filesystem::is_empty(env->Dir() + "/home"));
+    }
+
+    void modeTogglesKeepMenuAndToolbarEqual() {
+        QAction* button = nullptr;
+        for (QAction* a : main->findChildren<QAction*>("mnuGridHelpNone"))
+            if (a != main->mnuGridHelpNone) button = a;
+        QVERIFY(button);
+        main->mnuGridHelpNone->trigger();  // from the menu
+        QVERIFY(main->mnuGridHelpNone->isChecked());
+        QVERIFY(button->isChecked());
+        QCOMPARE(IniParamProcs::ReadSetting("Options", "GridHelpNone", ""), std::string("1"));
+        button->trigger();  // from the toolbar
+        QVERIFY(!main->mnuGridHelpNone->isChecked());
+        QVERIFY(!button->isChecked());
+        QCOMPARE(IniParamProcs::ReadSetting("Options", "GridHelpNone", ""), std::string("0"));
+    }
+
+    void recentEntryInAFolderWithACommaReopens() {
+        std::filesystem::create_directories(env->Path("Sudoku, niveau 2"));
+        const std::string file = env->Path("Sudoku, niveau 2/g.cv3");
+        WriteWholeFile(file, GridFile("1=5|1|0\r\n"));
+        main->RecentFiles().Add(QString::fromStdString(file));
+        QVERIFY(main->RecentFiles().Caption(1).contains("Sudoku, niveau 2"));
+        Scripted().boxes.clear();
+        Trigger("mnuFileMRU1");
+        QVERIFY(Scripted().boxes.empty());  // not reported as vanished
+        QCOMPARE(main->Grids().size(), size_t(1));
+        QCOMPARE(main->Grids()[0]->Path(), file);
+        QCOMPARE(main->RecentFiles().Count(), 1);
     }
 
     void quittingAsksEveryModifiedGrid() {
