@@ -50,19 +50,6 @@ Square ParseSquare(const std::vector<std::string_view>& fields, std::size_t firs
     return square;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
 // The square number 1..81 a key names, written as the file writes it; 0 for any other key.
 int SquareKey(std::string_view key) {
     if (key.empty() || key.size() > 2 || key[0] < '1' || key[0] > '9') return 0;
@@ -100,32 +87,13 @@ std::array<std::string, SquareCount> EntryTexts(std::string_view fileText) {
     std::array<std::string, SquareCount> texts;
     std::array<bool, SquareCount> found{};
     int missing = SquareCount;
-    bool inSection = true;  // lines before the first header belong to the empty-named section
-    std::size_t pos = 0;
-    while (pos < fileText.size() && missing > 0) {
-        const std::size_t end = fileText.find('\n', pos);
-        std::string_view line =
-            fileText.substr(pos, end == fileText.npos ? fileText.npos : end - pos);
-        pos = end == fileText.npos ? fileText.size() : end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-        const std::string_view body = Trim(line);
-        if (body.empty() || body.front() == ';') continue;
-        if (body.front() == '[') {
-            // A bracket line without its closing bracket is neither a header nor a key.
-            const std::size_t close = body.find(']');
-            if (close != body.npos) inSection = Trim(body.substr(1, close - 1)).empty();
-            continue;
-        }
-        if (!inSection) continue;
-        const std::size_t eq = body.find('=');
-        if (eq == body.npos) continue;
-        const int key = SquareKey(Trim(body.substr(0, eq)));
-        if (key == 0 || found[static_cast<std::size_t>(key - 1)]) continue;
+    IniParamProcs::ForEachKey(fileText, "", [&](std::string_view name, std::string_view value) {
+        const int key = SquareKey(name);
+        if (key == 0 || found[static_cast<std::size_t>(key - 1)]) return true;
         found[static_cast<std::size_t>(key - 1)] = true;
-        --missing;
-        texts[static_cast<std::size_t>(key - 1)] = IniParamProcs::ReaderView(body.substr(eq + 1));
-    }
+        texts[static_cast<std::size_t>(key - 1)] = IniParamProcs::ReaderView(value);
+        return --missing > 0;
+    });
     for (std::size_t i = 0; i < texts.size(); ++i)
         if (!found[i]) texts[i] = std::string(MissingEntry);
     return texts;

@@ -62,14 +62,24 @@ std::string ReaderView(std::string_view text) {
     return std::string(Trim(CutCharacters(Trim(text), MaxValueLength)));
 }
 
-IniDocument::Line IniDocument::ParseLine(std::string_view text) {
-    Line line{Kind::Other, std::string(text), {}, {}};
+namespace {
+
+// The one grammar of a line, shared by the document and the key scan.
+enum class LineKind { Header, Key, Other };
+struct LineView {
+    LineKind kind = LineKind::Other;
+    std::string_view name;   // section name for headers, key name for keys (trimmed)
+    std::string_view value;  // trimmed value for keys
+};
+
+LineView Classify(std::string_view text) {
+    LineView line;
     const std::string_view body = Trim(text);
     if (!body.empty() && body.front() == '[') {
         const auto close = body.find(']');
         if (close != body.npos) {
-            line.kind = Kind::Header;
-            line.name = std::string(Trim(body.substr(1, close - 1)));
+            line.kind = LineKind::Header;
+            line.name = Trim(body.substr(1, close - 1));
         }
         return line;
     }
@@ -78,24 +88,54 @@ IniDocument::Line IniDocument::ParseLine(std::string_view text) {
     if (eq == body.npos) return line;
     const std::string_view key = Trim(body.substr(0, eq));
     if (key.empty()) return line;
-    line.kind = Kind::Key;
-    line.name = std::string(key);
-    line.value = std::string(Trim(body.substr(eq + 1)));
+    line.kind = LineKind::Key;
+    line.name = key;
+    line.value = Trim(body.substr(eq + 1));
     return line;
+}
+
+// Calls visit(line) for each line without its line end; visit returns false to stop.
+template <class Visit>
+void ForEachLine(std::string_view text, Visit&& visit) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto end = text.find('\n', pos);
+        std::string_view raw = text.substr(pos, end == text.npos ? text.npos : end - pos);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (!visit(raw) || end == text.npos) return;
+        pos = end + 1;
+    }
+}
+
+}  // namespace
+
+IniDocument::Line IniDocument::ParseLine(std::string_view text) {
+    const LineView view = Classify(text);
+    const Kind kind = view.kind == LineKind::Header ? Kind::Header
+                      : view.kind == LineKind::Key  ? Kind::Key
+                                                    : Kind::Other;
+    return Line{kind, std::string(text), std::string(view.name), std::string(view.value)};
 }
 
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument doc;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        auto end = text.find('\n', pos);
-        std::string_view raw = text.substr(pos, end == text.npos ? text.npos : end - pos);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    ForEachLine(text, [&](std::string_view raw) {
         doc.lines_.push_back(ParseLine(raw));
-        if (end == text.npos) break;
-        pos = end + 1;
-    }
+        return true;
+    });
     return doc;
+}
+
+void ForEachKey(std::string_view text, std::string_view section,
+                const std::function<bool(std::string_view key, std::string_view value)>& visit) {
+    section = Trim(section);
+    bool inSection = section.empty();  // header-less lines belong to the empty section
+    ForEachLine(text, [&](std::string_view raw) {
+        const LineView line = Classify(raw);
+        if (line.kind == LineKind::Header) inSection = SameName(line.name, section);
+        if (!inSection || line.kind != LineKind::Key) return true;
+        return visit(line.name, line.value);
+    });
 }
 
 IniDocument IniDocument::Load(const std::string& file) {

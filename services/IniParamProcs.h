@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ private:
 
     std::vector<Line> lines_;
 };
+
+// Calls visit(key, value) for every key line of the section, in file order, by the same line
+// rules as IniDocument; value is trimmed but not cut (ReaderView gives what a reader sees). visit
+// returns false to stop. Reads a large file in one pass without holding its lines.
+void ForEachKey(std::string_view text, std::string_view section,
+                const std::function<bool(std::string_view key, std::string_view value)>& visit);
 
 // Reads a whole file; false when it is absent or unreadable.
 bool ReadFileText(const std::string& file, std::string& text);
