@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialogs/CommandButtons.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
@@ -32,18 +33,7 @@ wLevel::wLevel(QWidget* owner) : QDialog(owner) {
     chkLevelAsk = new QCheckBox("Ne plus demander", this);
     chkLevelAsk->setObjectName("chkLevelAsk");
     column->addWidget(chkLevelAsk);
-    auto* buttons = new QHBoxLayout;
-    cmdCommands[1] = new QPushButton("Ok", this);
-    cmdCommands[0] = new QPushButton("Annuler", this);
-    cmdCommands[1]->setObjectName("cmdCommands1");
-    cmdCommands[0]->setObjectName("cmdCommands0");
-    cmdCommands[1]->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(cmdCommands[1]);
-    buttons->addWidget(cmdCommands[0]);
-    column->addLayout(buttons);
-    connect(cmdCommands[1], &QPushButton::clicked, this, [this] { cmdCommands_Click(1); });
-    connect(cmdCommands[0], &QPushButton::clicked, this, [this] { cmdCommands_Click(0); });
+    cmdCommands = AddCommandButtons(this, column, [this](int index) { cmdCommands_Click(index); });
     Form_Load();
 }
 

@@ -23,6 +23,7 @@
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "dialogs/ChooseColor.h"
+#include "dialogs/CommandButtons.h"
 #include "document/wGrid.h"
 #include "services/ColorSlots.h"
 #include "services/Conversions.h"
@@ -279,19 +280,7 @@ void wOptions::BuildPages() {
         rows->addStretch();
     }
 
-    auto* buttons = new QHBoxLayout;
-    cmdCommands[1] = new QPushButton("Ok", this);
-    cmdCommands[0] = new QPushButton("Annuler", this);
-    cmdCommands[1]->setObjectName("cmdCommands1");
-    cmdCommands[0]->setObjectName("cmdCommands0");
-    cmdCommands[1]->setDefault(true);
-    cmdCommands[0]->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(cmdCommands[1]);
-    buttons->addWidget(cmdCommands[0]);
-    column->addLayout(buttons);
-    connect(cmdCommands[1], &QPushButton::clicked, this, [this] { cmdCommands_Click(1); });
-    connect(cmdCommands[0], &QPushButton::clicked, this, [this] { cmdCommands_Click(0); });
+    cmdCommands = AddCommandButtons(this, column, [this](int index) { cmdCommands_Click(index); });
 }
 
 void wOptions::Form_Load() {

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialogs/CommandButtons.h"
 #include "printing/PrintFunctions.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
@@ -61,19 +62,7 @@ wChoosePrinter::wChoosePrinter(QWidget* owner) : QDialog(owner) {
     lblNote->setObjectName("lblNote");
     column->addWidget(lblNote);
 
-    auto* buttons = new QHBoxLayout;
-    cmdCommands[1] = new QPushButton("Ok", this);
-    cmdCommands[0] = new QPushButton("Annuler", this);
-    cmdCommands[1]->setObjectName("cmdCommands1");
-    cmdCommands[0]->setObjectName("cmdCommands0");
-    cmdCommands[1]->setDefault(true);
-    cmdCommands[0]->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(cmdCommands[1]);
-    buttons->addWidget(cmdCommands[0]);
-    column->addLayout(buttons);
-    connect(cmdCommands[1], &QPushButton::clicked, this, [this] { cmdCommands_Click(1); });
-    connect(cmdCommands[0], &QPushButton::clicked, this, [this] { cmdCommands_Click(0); });
+    cmdCommands = AddCommandButtons(this, column, [this](int index) { cmdCommands_Click(index); });
 
     Form_Load();
 }
