@@ -14,6 +14,7 @@
 #include "cellview/ctrlCell.h"
 #include "document/GridFileCodec.h"
 #include "document/wGrid.h"
+#include "services/FilesPaths.h"
 #include "services/IniParamProcs.h"
 
 namespace {
@@ -54,17 +55,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 81; i += 3)
         squares[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i % 9 + 1), true, 0};
     const std::string file = (dir.path() + "/bench.cv3").toStdString();
-    IniParamProcs::WriteFileAtomic(file, GridFileCodec::FileText(squares));
+    FilesPaths::WriteFileAtomic(file, GridFileCodec::FileText(squares));
 
     // A new path each time, so no reload question comes.
     int n = 0;
     for (int i = 0; i < 40; ++i)
-        IniParamProcs::WriteFileAtomic(file + std::to_string(i), GridFileCodec::FileText(squares));
+        FilesPaths::WriteFileAtomic(file + std::to_string(i), GridFileCodec::FileText(squares));
     Report(
         "open a grid file into a shown window", 30,
         [&] {
             const std::string copy = file + std::to_string(n++);
-            IniParamProcs::WriteFileAtomic(copy, GridFileCodec::FileText(squares));
+            FilesPaths::WriteFileAtomic(copy, GridFileCodec::FileText(squares));
             main.OpenGridFile(QString::fromStdString(copy));
             QApplication::processEvents();
         },
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
         big += "junk=0|0|0\r\n";
     big += "81=9|1|0\r\n";
     const std::string bigFile = (dir.path() + "/big.cv3").toStdString();
-    IniParamProcs::WriteFileAtomic(bigFile, big);
+    FilesPaths::WriteFileAtomic(bigFile, big);
     Report(
         "LoadFile of a 10 MB file", 10,
         [&] {

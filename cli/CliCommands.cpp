@@ -19,6 +19,7 @@
 #include "model/RangeClass.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
+#include "services/FilesPaths.h"
 #include "services/IniParamProcs.h"
 
 namespace CliCommands {
@@ -182,7 +183,7 @@ bool ReadInput(const Options& o, std::istream& in, std::string& text, std::strin
         text = all.str();
         return true;
     }
-    if (!IniParamProcs::ReadFileText(*o.file, text)) {
+    if (!FilesPaths::ReadFileText(*o.file, text)) {
         error = "cannot read " + *o.file;
         return false;
     }
@@ -356,7 +357,7 @@ int Generate(const Options& o, std::ostream& out, std::ostream& err) {
             squares[s].value = puzzle[s];
             squares[s].locked = puzzle[s] != 0;
         }
-        if (!IniParamProcs::WriteFileAtomic(*o.cv3, GridFileCodec::FileText(squares))) {
+        if (!FilesPaths::WriteFileAtomic(*o.cv3, GridFileCodec::FileText(squares))) {
             err << "corvane-cli: cannot write " << *o.cv3 << '\n';
             status = ExitUsage;
         }

@@ -461,7 +461,7 @@ bool wGrid::SaveFile(const std::string& file) {
         }
         // Written whole beside the target and renamed over it: a failure leaves the old file.
         errno = 0;
-        if (!IniParamProcs::WriteFileAtomic(file, GridFileCodec::FileText(squares)))
+        if (!FilesPaths::WriteFileAtomic(file, GridFileCodec::FileText(squares)))
             ErrorHandling::Raise(SaveFailure(errno));
         for (int i = 1; i <= 81; ++i)
             ctrlCells(i)->Cell()->SetModified(false);
@@ -479,7 +479,7 @@ bool wGrid::LoadFile(const std::string& file) {
         return false;
     if (!exists) return false;
     std::string text;
-    if (!IniParamProcs::ReadFileText(file, text)) return false;
+    if (!FilesPaths::ReadFileText(file, text)) return false;
     const auto entries = GridFileCodec::EntryTexts(text);
     const bool noMask = HelpNoneChecked();
     for (int i = 1; i <= 81; ++i) {

@@ -4,7 +4,8 @@
 
 #include "services/Platform.h"
 
-// Path splitting with "/" as the folder separator, and the open and save dialogs.
+// Path splitting with "/" as the folder separator, whole-file reads and atomic writes, and the
+// open and save dialogs.
 namespace FilesPaths {
 
 inline constexpr char Separator = '/';
@@ -22,6 +23,12 @@ std::string StripExtension(const std::string& fileName);
 std::string FileDialog(Platform::Owner owner, const std::string& filter, bool save, bool multiple,
                        const std::string& initialFile, const std::string& initialFolder,
                        const std::string& title, int& filterIndex);
+
+// Reads a whole file; false when it is absent or unreadable.
+bool ReadFileText(const std::string& file, std::string& text);
+// Writes a whole file beside the target and renames it over the target, so a failure never
+// leaves it half written. A target that exists but is not writable is refused. False on failure.
+bool WriteFileAtomic(const std::string& file, const std::string& text);
 
 // The grid file filter of the open and save dialogs.
 extern const char* const GridFilter;

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "services/FilesPaths.h"
+
 namespace IniParamProcs {
 
 namespace fs = std::filesystem;
@@ -140,7 +142,7 @@ void ForEachKey(std::string_view text, std::string_view section,
 
 IniDocument IniDocument::Load(const std::string& file) {
     std::string text;
-    if (!ReadFileText(file, text)) return {};
+    if (!FilesPaths::ReadFileText(file, text)) return {};
     return Parse(text);
 }
 
@@ -240,85 +242,12 @@ std::string IniDocument::Serialize() const {
     return out;
 }
 
-bool ReadFileText(const std::string& file, std::string& text) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    text.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
-bool WriteFileAtomic(const std::string& file, const std::string& text) {
-    std::error_code ec;
-    fs::path target(file);
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (ec) return false;
-        target = resolved;
-    }
-    mode_t mode = 0666;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        // Without any write bit the file is read-only, also for root, whom access() lets by.
-        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
-            return false;
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(pattern.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirfd >= 0) {
-        ::fsync(dirfd);
-        ::close(dirfd);
-    }
-    return true;
-}
-
 namespace {
 
 template <class Change>
 void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
     std::string before;
-    const bool existed = ReadFileText(file, before);
+    const bool existed = FilesPaths::ReadFileText(file, before);
     if (!existed) {
         // A file that is there but cannot be read must not be replaced by one holding only the
         // new key.
@@ -329,7 +258,7 @@ void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
     if (!change(doc)) return;
     const std::string after = doc.Serialize();
     if (existed && after == before) return;
-    WriteFileAtomic(file, after);
+    FilesPaths::WriteFileAtomic(file, after);
 }
 
 }  // namespace
@@ -370,7 +299,7 @@ const IniDocument& CachedDocument(const std::string& file) {
         SameTime(cache.ctime, st.st_ctim))
         return cache.doc;
     std::string text;
-    if (!ReadFileText(file, text)) {
+    if (!FilesPaths::ReadFileText(file, text)) {
         cache.path.clear();
         return empty;
     }

@@ -56,12 +56,6 @@ private:
 void ForEachKey(std::string_view text, std::string_view section,
                 const std::function<bool(std::string_view key, std::string_view value)>& visit);
 
-// Reads a whole file; false when it is absent or unreadable.
-bool ReadFileText(const std::string& file, std::string& text);
-// Writes a whole file beside the target and renames it over the target, so a failure never
-// leaves it half written. A target that exists but is not writable is refused. False on failure.
-bool WriteFileAtomic(const std::string& file, const std::string& text);
-
 // The four primitives on any INI file.
 std::string GetIniValue(const std::string& section, const std::string& key,
                         const std::string& defaultValue, const std::string& file);

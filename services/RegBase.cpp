@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/FilesPaths.h"
 #include "services/IniParamProcs.h"
 
 extern char** environ;
@@ -373,7 +374,7 @@ bool ExtensionHeldByOther(const std::string& extension, const std::string& dataH
             if (file.extension() != ".xml" || file == ownPackage) continue;
             std::string xml;
             // The system's catalogue is large: read the globs only where the extension occurs.
-            if (!IniParamProcs::ReadFileText(file.string(), xml) ||
+            if (!FilesPaths::ReadFileText(file.string(), xml) ||
                 !ContainsIgnoringCase(xml, extension))
                 continue;
             bool other = false;
@@ -489,7 +490,7 @@ bool SystemWideRegistration(const std::string& programPath, const std::string& e
         const std::string pattern = "*." + extension;
         for (const std::string& packageDir : dataDirs) {
             std::string xml;
-            if (!IniParamProcs::ReadFileText(packageDir + "/mime/packages/" + MimePackageName, xml))
+            if (!FilesPaths::ReadFileText(packageDir + "/mime/packages/" + MimePackageName, xml))
                 continue;
             bool ours = false;
             ForEachGlob(xml, [&](const std::string& type, const std::string& glob) {
@@ -497,7 +498,7 @@ bool SystemWideRegistration(const std::string& programPath, const std::string& e
                     ours = true;
             });
             std::string globs;
-            if (ours && IniParamProcs::ReadFileText(packageDir + "/mime/globs2", globs) &&
+            if (ours && FilesPaths::ReadFileText(packageDir + "/mime/globs2", globs) &&
                 ContainsIgnoringCase(globs, std::string(":") + GridMimeType + ":" + pattern))
                 return true;
         }
@@ -510,14 +511,14 @@ bool SystemWideRegistration(const std::string& programPath, const std::string& e
 
 bool AlreadyWritten(const std::string& file, const std::string& text) {
     std::string current;
-    return IniParamProcs::ReadFileText(file, current) && current == text;
+    return FilesPaths::ReadFileText(file, current) && current == text;
 }
 
 bool WriteInto(const std::string& folder, const std::string& file, const std::string& text) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) return false;
-    return IniParamProcs::WriteFileAtomic(file, text);
+    return FilesPaths::WriteFileAtomic(file, text);
 }
 
 // Runs a database tool on one folder and waits for it; a tool that is not installed is skipped.

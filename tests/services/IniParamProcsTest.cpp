@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "services/FilesPaths.h"
 #include "support/TempEnv.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace IniParamProcs;
+using FilesPaths::WriteFileAtomic;
 
 // The per-test folder that the test main created, where CORVANE_INI points.
 std::string TestDir() {
