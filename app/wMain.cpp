@@ -110,6 +110,7 @@ wMain* wMain::Instance() {
 
 wMain::wMain(QWidget* parent) : QMainWindow(parent) {
     instance = this;
+    GridHost::Register(this);
     setObjectName("wMain");
     setWindowTitle("Corvane 3");
     setAcceptDrops(true);
@@ -141,6 +142,7 @@ wMain::~wMain() {
     for (QMdiSubWindow* sub : mMdi->subWindowList())
         delete sub;
     if (instance == this) instance = nullptr;
+    GridHost::Withdraw(this);
 }
 
 void wMain::BuildMenus() {
@@ -544,8 +546,16 @@ std::vector<wGrid*> wMain::Grids() const {
     return grids;
 }
 
+bool wMain::HelpDigitsHidden() const {
+    return mnuGridHelpNone && mnuGridHelpNone->isChecked();
+}
+
+bool wMain::ManualHelpDigits() const {
+    return mnuGridNoAutoMasks && mnuGridNoAutoMasks->isChecked();
+}
+
 wGrid* wMain::NewGridWindow() {
-    auto* grid = new wGrid;
+    auto* grid = new wGrid(this);
     QMdiSubWindow* sub = mMdi->addSubWindow(grid);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "document/GridHost.h"
+
 class clsCell;
 class ctrlCell;
 class wGrid;
@@ -26,7 +28,7 @@ class QToolButton;
 // The program's one main window: a multiple-document frame holding the grid windows, with the
 // menus, the toolbar, the input palette and the status bar. Every other part reaches it through
 // Instance().
-class wMain : public QMainWindow {
+class wMain : public QMainWindow, public GridHost {
     Q_OBJECT
 public:
     explicit wMain(QWidget* parent = nullptr);
@@ -36,9 +38,9 @@ public:
     static wMain* Instance();
 
     // The active cell the palette acts on; writing it refreshes the palette.
-    ctrlCell* Cell() const { return mCell; }
-    void SetCell(ctrlCell* cell);
-    void UpdateColors();
+    ctrlCell* Cell() const override { return mCell; }
+    void SetCell(ctrlCell* cell) override;
+    void UpdateColors() override;
 
     // The three mode check marks; every reader asks these actions.
     QAction* mnuGridConfig = nullptr;
@@ -47,9 +49,14 @@ public:
 
     // Status bar panel "path".
     QString StatusPath() const;
-    void SetStatusPath(const QString& path);
+    void SetStatusPath(const QString& path) override;
     // The main window's caption.
-    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    void SetCaption(const QString& caption) override { setWindowTitle(caption); }
+
+    // What the grid windows ask of their frame.
+    bool HelpDigitsHidden() const override;
+    bool ManualHelpDigits() const override;
+    QWidget* DialogOwner() override { return this; }
 
     // The active child window when it is a grid window, else nullptr.
     wGrid* ActiveGrid() const;
@@ -78,7 +85,7 @@ public:
     MostRecentFilesClass& RecentFiles();
 
 public slots:
-    void cmdValue_Click(int index);
+    void cmdValue_Click(int index) override;
     void cmdMask_Click(int index);
     bool OpenGridFile(const QString& path);
 

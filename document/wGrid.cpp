@@ -1,6 +1,5 @@
 #include "document/wGrid.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QPalette>
@@ -8,7 +7,6 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "document/GridFileCodec.h"
 #include "document/GridLayout.h"
@@ -23,18 +21,6 @@
 using ErrorHandling::Guard;
 
 namespace {
-
-bool Checked(QAction* wMain::*item) {
-    wMain* main = wMain::Instance();
-    return main && main->*item && (main->*item)->isChecked();
-}
-
-bool HelpNoneChecked() {
-    return Checked(&wMain::mnuGridHelpNone);
-}
-bool NoAutoMasksChecked() {
-    return Checked(&wMain::mnuGridNoAutoMasks);
-}
 
 QColor ColorOf(long number) {
     return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
@@ -76,15 +62,15 @@ void ApplySquare(ctrlCell& view, const GridFileCodec::Square& square) {
 
 }  // namespace
 
-wGrid::wGrid(QWidget* parent) : QWidget(parent) {
+wGrid::wGrid(GridHost* host, QWidget* parent) : QWidget(parent), mHost(host) {
     setObjectName("wGrid");
     setWindowTitle("Grille");
     Guard("wGrid.Form_Load", [&] {
         mGrid = std::make_unique<clsGrid>();
-        mGrid->SetNoAutoMask(NoAutoMasksChecked());
+        mGrid->SetNoAutoMask(ManualHelpDigits());
         mJournal.assign(1, std::string());
         mJournalPosition = 0;
-        const bool noMask = HelpNoneChecked();
+        const bool noMask = HelpDigitsHidden();
         for (int i = 1; i <= 81; ++i) {
             auto* view = new ctrlCell(this);
             mCells[static_cast<std::size_t>(i)] = view;
@@ -117,13 +103,32 @@ wGrid::wGrid(QWidget* parent) : QWidget(parent) {
 }
 
 wGrid::~wGrid() {
-    wMain* main = wMain::Instance();
+    GridHost* main = Host();
     for (std::size_t i = 1; i < mCells.size(); ++i) {
         if (main && main->Cell() && main->Cell() == mCells[i]) main->SetCell(nullptr);
         // The views go before the grid whose cells they are bound to.
         delete mCells[i];
         mCells[i] = nullptr;
     }
+}
+
+GridHost* wGrid::Host() const {
+    return mHost ? mHost : GridHost::Current();
+}
+
+bool wGrid::HelpDigitsHidden() const {
+    const GridHost* host = Host();
+    return host && host->HelpDigitsHidden();
+}
+
+bool wGrid::ManualHelpDigits() const {
+    const GridHost* host = Host();
+    return host && host->ManualHelpDigits();
+}
+
+QWidget* wGrid::DialogOwner() const {
+    GridHost* host = Host();
+    return host ? host->DialogOwner() : nullptr;
 }
 
 ctrlCell* wGrid::ctrlCells(int index) const {
@@ -191,13 +196,13 @@ void wGrid::ctrlCells_Click(int index) {
         ctrlCell* selected = ctrlCells(index);
         if (!selected) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
         selected->SetBackColor(c1);
-        if (wMain* main = wMain::Instance()) main->SetCell(selected);
+        if (GridHost* main = Host()) main->SetCell(selected);
     });
 }
 
 void wGrid::ctrlCells_KeyDown(int /*index*/, int keyCode, int /*shift*/) {
     Guard("wGrid.ctrlCells_KeyDown", [&] {
-        wMain* main = wMain::Instance();
+        GridHost* main = Host();
         if (!main) return;
         if (keyCode == 46) {
             main->cmdValue_Click(0);
@@ -224,7 +229,7 @@ void wGrid::ctrlCells_KeyDown(int /*index*/, int keyCode, int /*shift*/) {
 
 void wGrid::ctrlCells_Keypress(int index, int keyAscii) {
     Guard("wGrid.ctrlCells_Keypress", [&] {
-        wMain* main = wMain::Instance();
+        GridHost* main = Host();
         if (!main) return;
         main->SetCell(ctrlCells(index));
         if (keyAscii >= 49 && keyAscii <= 57) main->cmdValue_Click(keyAscii - 48);
@@ -241,7 +246,7 @@ ctrlCell* wGrid::ActiveCellView() const {
 
 void wGrid::Form_Activate() {
     Guard("wGrid.Form_Activate", [&] {
-        wMain* main = wMain::Instance();
+        GridHost* main = Host();
         if (!main) return;
         main->SetStatusPath(QString::fromStdString(mPath));
         main->SetCaption(QString(Platform::AppTitle) + " - " + Caption());
@@ -252,7 +257,7 @@ void wGrid::Form_Activate() {
 
 void wGrid::Form_Deactivate() {
     Guard("wGrid.Form_Deactivate", [&] {
-        wMain* main = wMain::Instance();
+        GridHost* main = Host();
         if (!main) return;
         main->SetStatusPath(QString());
         main->SetCaption(Platform::AppTitle);
@@ -281,7 +286,7 @@ bool wGrid::Form_QueryUnload() {
         if (answer != Platform::Answer::Yes) return;
         if (mPath.empty()) {
             int filterIndex = 0;
-            QWidget* owner = wMain::Instance();
+            QWidget* owner = DialogOwner();
             const std::string chosen = FilesPaths::FileDialog(
                 owner, FilesPaths::GridFilter, true, false, caption,
                 IniParamProcs::ReadSetting("Files", "LastOpened", ""), "", filterIndex);
@@ -329,7 +334,7 @@ void wGrid::SetNoAutoMask(bool on) {
 
 void wGrid::UpdateGrid() {
     Guard("wGrid.UpdateGrid", [&] {
-        const bool noMask = HelpNoneChecked();
+        const bool noMask = HelpDigitsHidden();
         mGrid->ManageAvails();
         for (int i = 1; i <= 81; ++i) {
             if (ctrlCell* view = ctrlCells(i)) {
@@ -354,7 +359,7 @@ bool wGrid::CreateGrid() {
     Guard("wGrid.CreateGrid", [&] {
         // Built aside: a generation that fails leaves the window as it was.
         auto shown = std::make_unique<clsGrid>();
-        shown->SetNoAutoMask(NoAutoMasksChecked());
+        shown->SetNoAutoMask(ManualHelpDigits());
         auto solution = std::make_unique<clsGrid>();
         if (!solution->CreateGrid()) return;
         for (int i = 1; i <= 81; ++i) {
@@ -378,7 +383,7 @@ bool wGrid::CreateGrid() {
 
 void wGrid::SolveGrid() {
     Guard("wGrid.SolveGrid", [&] {
-        wCancel progress(wMain::Instance());
+        wCancel progress(DialogOwner());
         progress.show();
         mGrid->SolveGrid();
         progress.close();
@@ -397,7 +402,7 @@ std::int16_t wGrid::TestGrid() {
                 solution->Cells(i)->SetValue(mGrid->Cells(i)->Value());
                 solution->Cells(i)->SetLocked(mGrid->Cells(i)->Locked());
             }
-            wCancel progress(wMain::Instance());
+            wCancel progress(DialogOwner());
             progress.show();
             solution->SolveGrid();
             progress.close();
@@ -481,7 +486,7 @@ bool wGrid::LoadFile(const std::string& file) {
     std::string text;
     if (!FilesPaths::ReadFileText(file, text)) return false;
     const auto entries = GridFileCodec::EntryTexts(text);
-    const bool noMask = HelpNoneChecked();
+    const bool noMask = HelpDigitsHidden();
     for (int i = 1; i <= 81; ++i) {
         // A malformed entry goes to the caller, which reports it.
         const auto square = GridFileCodec::ParseEntry(entries[static_cast<std::size_t>(i - 1)]);

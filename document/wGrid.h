@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/GridHost.h"
 #include "model/clsGrid.h"
 
 class ctrlCell;
@@ -17,8 +18,9 @@ class QFrame;
 class wGrid : public QWidget {
     Q_OBJECT
 public:
-    // Form_Load.
-    explicit wGrid(QWidget* parent = nullptr);
+    // Form_Load. The host is the frame that holds the window; without one the window asks
+    // GridHost::Current().
+    explicit wGrid(GridHost* host = nullptr, QWidget* parent = nullptr);
     ~wGrid() override;
 
     clsGrid& Grid() { return *mGrid; }
@@ -56,6 +58,13 @@ public:
     void Redo();
     void Reinit();
 
+    // The frame the window reports to; nullptr when there is none.
+    GridHost* Host() const;
+    // The host's help-digit modes (false without a host) and its dialog owner.
+    bool HelpDigitsHidden() const;
+    bool ManualHelpDigits() const;
+    QWidget* DialogOwner() const;
+
     // Cell view 1..81; nullptr for any other index.
     ctrlCell* ctrlCells(int index) const;
     // Line bar 0..9 of each direction; nullptr for any other index.
@@ -90,6 +99,7 @@ private:
     // The shown grid's givens as they are now: -1 for an unlocked square, else its value.
     std::array<int, 81> Givens() const;
 
+    GridHost* mHost = nullptr;
     std::unique_ptr<clsGrid> mGrid;
     std::unique_ptr<clsGrid> mSolution;
     // The givens the solution was made from; a solution is reused only while they hold.

@@ -1,6 +1,5 @@
 #include "printing/PrintFunctions.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMarginsF>
@@ -13,7 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "document/wGrid.h"
 #include "model/clsCell.h"
@@ -47,11 +45,6 @@ double SettingMillimetres(const char* key, const char* fallback) {
     return MmToTwips(Conversions::ToNumber(ReadSetting("Options", key, fallback)));
 }
 
-bool HelpDigitsHidden() {
-    const wMain* main = wMain::Instance();
-    return main && main->mnuGridHelpNone && main->mnuGridHelpNone->isChecked();
-}
-
 // Proposed name and folder of the PDF file: the grid's own, else its caption.
 void PdfProposal(const wGrid& grid, std::string& file, std::string& folder) {
     const std::string path = grid.Path();
@@ -72,8 +65,7 @@ int LineWidth(int k) {
     return static_cast<int>(Conversions::RoundHalfEven(MmToTwips(nominal)));
 }
 
-void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite) {
-    const bool helpNone = HelpDigitsHidden();
+void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite, bool helpNone) {
     const double top = SettingMillimetres("MarginTop", "15");
     const double left = SettingMillimetres("MarginLeft", "45");
     const double size = SettingMillimetres("GridSize", "120");
@@ -130,12 +122,14 @@ void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite) {
 
 void DoPrint(wGrid& grid) {
     ErrorHandling::Guard("PrintFunctions.DoPrint", [&] {
-        wMain* main = wMain::Instance();
+        // Read before the printer dialog, as the window shows the grid now.
+        const bool helpDigitsHidden = grid.HelpDigitsHidden();
+        QWidget* owner = grid.DialogOwner();
         QString name;
         bool blackAndWhite = false;
         bool portrait = true;
         {
-            wChoosePrinter dialog(main);
+            wChoosePrinter dialog(owner);
             dialog.exec();
             if (!dialog.Ok()) return;
             name = dialog.cboDeviceName->currentText();
@@ -156,7 +150,6 @@ void DoPrint(wGrid& grid) {
             std::string folder;
             PdfProposal(grid, file, folder);
             int filterIndex = 0;
-            QWidget* owner = main;
             const std::string chosen =
                 FilesPaths::FileDialog(owner, PdfFilter, true, false, file, folder,
                                        "Imprimer dans un fichier PDF", filterIndex);
@@ -177,7 +170,7 @@ void DoPrint(wGrid& grid) {
         RecordingSurface page([&printer](const std::string& text, double points, bool bold) {
             return PainterSurface::Measure(printer, text, points, bold);
         });
-        DrawGrid(page, grid, blackAndWhite);
+        DrawGrid(page, grid, blackAndWhite, helpDigitsHidden);
 
         QPainter painter;
         if (!painter.begin(&printer)) Raise(ErrorHandling::errPrinter);

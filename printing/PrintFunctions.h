@@ -19,13 +19,15 @@ inline double MmToTwips(double mm) {
     return mm * TwipsPerInch / MillimetresPerInch;
 }
 
-// Asks for the printer, then prints the grid of the window; reports its own failures.
+// Asks for the printer, then prints the grid of the window, with its candidates unless the
+// window's host hides help digits; the dialogs are owned by the host's dialog owner. Reports its
+// own failures.
 void DoPrint(wGrid& grid);
 
-// The page of a grid window: 20 lines, the value digits and, unless the main window hides
-// help digits, the candidates of the empty squares. Reads the geometry and line settings as it
-// goes; throws on a setting that is not a number.
-void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite);
+// The page of a grid window: 20 lines, the value digits and, unless help digits are hidden, the
+// candidates of the empty squares. Reads the geometry and line settings as it goes; throws on a
+// setting that is not a number.
+void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite, bool helpDigitsHidden);
 
 // Pen width in device pixels of grid line k (0..9), read from the settings each time.
 int LineWidth(int k);

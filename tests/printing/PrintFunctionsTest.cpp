@@ -130,7 +130,7 @@ class PrintFunctionsTest : public QObject {
 
     RecordingSurface Draw(bool blackAndWhite) {
         RecordingSurface page(FakeMeasure);
-        PrintFunctions::DrawGrid(page, *grid, blackAndWhite);
+        PrintFunctions::DrawGrid(page, *grid, blackAndWhite, main->mnuGridHelpNone->isChecked());
         return page;
     }
 
