@@ -148,7 +148,6 @@ bool ColOffers(int c, int d);
 // The solver loop.
 bool SolveLoop();
 void LoadGivens();
-void CopyAnswerToProblem();
 void SetCancelled(bool cancelled);
 
 // Clue choice and generation.

@@ -1,0 +1,259 @@
+// The fill: singles, guesses among the squares with the fewest open marks, and its time limit.
+#include "engine/EngineState.h"
+#include "services/Platform.h"
+
+namespace ExcelProcs {
+
+namespace internal {
+
+Clock::time_point Now() {
+    return gEngine.now ? gEngine.now() : Clock::now();
+}
+
+namespace {
+
+// Bit-sliced counts of open marks for every square at once: count bit i of square s is bit s of
+// slice[i] (row arrangement). Filled squares count 0, as CandidateCount says.
+struct Counts {
+    Bits128 slice[4];
+};
+
+Counts CountOpenMarks() {
+    const BoardState& board = WorkBoard();
+    Counts c;
+    for (int w = 0; w < 2; ++w) {
+        std::uint64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+        for (int d = 1; d <= 9; ++d) {
+            const std::uint64_t x = board.byRows[w][d];
+            const std::uint64_t k0 = c0 & x;
+            c0 ^= x;
+            const std::uint64_t k1 = c1 & k0;
+            c1 ^= k0;
+            const std::uint64_t k2 = c2 & k1;
+            c2 ^= k1;
+            c3 |= k2;
+        }
+        const std::uint64_t empty = board.emptyByRows.w[w];
+        c.slice[0].w[w] = c0 & empty;
+        c.slice[1].w[w] = c1 & empty;
+        c.slice[2].w[w] = c2 & empty;
+        c.slice[3].w[w] = c3 & empty;
+    }
+    return c;
+}
+
+// The squares whose count is n.
+Bits128 WithCount(const Counts& c, int n) {
+    Bits128 out;
+    for (int w = 0; w < 2; ++w) {
+        std::uint64_t m = L.allInRows.w[w];
+        for (int i = 0; i < 4; ++i)
+            m &= ((n >> i) & 1) ? c.slice[i].w[w] : ~c.slice[i].w[w];
+        out.w[w] = m;
+    }
+    return out;
+}
+
+// The squares PickGuessCell draws from: those with the fewest open marks (at least one).
+Bits128 GuessSquares() {
+    const Counts c = CountOpenMarks();
+    for (int n = 1; n <= 9; ++n) {
+        const Bits128 m = WithCount(c, n);
+        if (m.w[0] | m.w[1]) return m;
+    }
+    return {};
+}
+
+inline int SquareCount(const Bits128& m) {
+    int n = 0;
+    for (int w = 0; w < 2; ++w)
+        for (std::uint64_t x = m.w[w]; x != 0; x &= x - 1)
+            ++n;
+    return n;
+}
+
+// The p-th square (1-based) of the set, in square order.
+inline int NthSquare(const Bits128& m, int p) {
+    for (int w = 0; w < 2; ++w)
+        for (std::uint64_t x = m.w[w]; x != 0; x &= x - 1)
+            if (--p == 0) return L.squareAtRowBit[w][std::countr_zero(x)];
+    return 0;
+}
+
+// True when no pass can ever place a digit again: there is no single, and no digit of any square
+// that PickGuessCell can draw passes GuessAllowed. The board cannot change, so every later pass
+// would draw and fail the same way.
+bool NoGuessCanPass() {
+    const Bits128 squares = GuessSquares();
+    for (int w = 0; w < 2; ++w)
+        for (std::uint64_t x = squares.w[w]; x != 0; x &= x - 1) {
+            const int s = L.squareAtRowBit[w][std::countr_zero(x)];
+            for (unsigned m = OpenMarks(s); m != 0; m &= m - 1)
+                if (detail::GuessAllowed(s, std::countr_zero(m))) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+}  // namespace internal
+
+namespace detail {
+
+using namespace internal;
+
+bool FillBoard() {
+    Statistics& stats = gEngine.stats;
+    ++stats.attempts;
+    for (int s = 1; s <= 81; ++s) {
+        const int v = WorkBoard().value[s];
+        if (v == 0) continue;
+        CheckUnit(v);
+        Exclude(v, L.peersInRows[s], L.peersInBlocks[s]);
+    }
+    const Clock::time_point deadline = Now() + gEngine.fillLimit;
+    // A clock read costs about as much as a whole pass, and a pass takes well under a
+    // microsecond: reading it on every sixteenth pass still keeps the minute to the microsecond.
+    constexpr unsigned ClockStride = 16;
+    Platform::IPlatform& platform = Platform::Current();
+    for (unsigned pass = 0;; ++pass) {
+        if (WorkBoard().empty == 0) return true;
+        platform.YieldToUi();
+        if (pass % ClockStride == 0 && Now() > deadline) {
+            ++stats.timeLimitFills;
+            return true;
+        }
+        if (gEngine.cancelled) return true;
+        int d = 0;
+        int s = FindSingle(d);
+        if (s > 0) {
+            // Closing marks commutes, so the three exclusions go as one mask.
+            PlaceValue(s, d);
+            Exclude(d, L.peersInRows[s], L.peersInBlocks[s]);
+            continue;
+        }
+        s = PickGuessCell();
+        if (s == 0) {
+            ++stats.deadEnds;
+            return false;
+        }
+        const DigitList candidates = ShuffledCandidates(s);
+        bool placed = false;
+        for (int i = 0; i < candidates.count && !placed; ++i) {
+            d = candidates.digits[static_cast<std::size_t>(i)];
+            if (!GuessAllowed(s, d)) continue;
+            PlaceValue(s, d);
+            Exclude(d, L.peersInRows[s], L.peersInBlocks[s]);
+            placed = true;
+        }
+        if (!placed && NoGuessCanPass()) {
+            ++stats.stuckFills;
+            ++stats.deadEnds;
+            return false;
+        }
+    }
+}
+
+int FindSingle(int& digit) {
+    const BoardState& board = WorkBoard();
+    // Naked single: the empty squares open in exactly one of the nine boards.
+    std::uint64_t once0 = 0, twice0 = 0, once1 = 0, twice1 = 0;
+    const auto& w0 = board.byRows[0];
+    const auto& w1 = board.byRows[1];
+    ForEachDigit([&](int d) {
+        twice0 |= once0 & w0[d];
+        once0 |= w0[d];
+        twice1 |= once1 & w1[d];
+        once1 |= w1[d];
+    });
+    const std::uint64_t single0 = once0 & ~twice0 & board.emptyByRows.w[0];
+    const std::uint64_t single1 = once1 & ~twice1 & board.emptyByRows.w[1];
+    if (single0 | single1) {
+        const int w = single0 ? 0 : 1;
+        const int bit = std::countr_zero(single0 ? single0 : single1);
+        const auto& words = board.byRows[w];
+        int d = 1;
+        while (!((words[d] >> bit) & 1))
+            ++d;
+        digit = d;
+        return L.squareAtRowBit[w][bit];
+    }
+    // Hidden single in a block: a digit open in exactly one square of the block.
+    for (int b = 1; b <= 9; ++b) {
+        unsigned digits = 0;
+        for (int d = 1; d <= 9; ++d) {
+            const unsigned field = BlockField(b, d);
+            digits |= static_cast<unsigned>(field != 0 && (field & (field - 1)) == 0) << d;
+        }
+        if (digits == 0) continue;
+        const int d = std::countr_zero(digits);
+        digit = d;
+        return G.blockCells[b][std::countr_zero(BlockField(b, d))];
+    }
+    digit = 0;
+    return 0;
+}
+
+int PickGuessCell() {
+    const Bits128 squares = GuessSquares();
+    const int length = SquareCount(squares);
+    if (length == 0) return 0;
+    return NthSquare(squares, RandomBetween(1, length));
+}
+
+DigitList ShuffledCandidates(int s) {
+    CheckSquare(s);
+    std::array<int, 9> open{};
+    int n = 0;
+    for (unsigned m = OpenMarks(s); m != 0; m &= m - 1)
+        open[static_cast<std::size_t>(n++)] = std::countr_zero(m);
+    DigitList result;
+    result.count = n;
+    DrawWithoutReplacement(open.data(), n, result.digits.data());
+    return result;
+}
+
+bool RowOffers(int r, int d) {
+    CheckUnit(r);
+    CheckUnit(d);
+    return BitCount(RowField(r, d)) >= 2;
+}
+
+bool ColOffers(int c, int d) {
+    CheckUnit(c);
+    CheckUnit(d);
+    const Bits128& col = L.colInRows[c];
+    const BoardState& board = WorkBoard();
+    return ((board.byRows[0][d] & col.w[0]) | (board.byRows[1][d] & col.w[1])) != 0;
+}
+
+bool GuessAllowed(int s, int d) {
+    CheckSquare(s);
+    const int r = G.row[s];
+    const int c = G.col[s];
+    // The two other lines of the band or stack, in increasing order.
+    const int rBase = (r - 1) / 3 * 3;
+    const int cBase = (c - 1) / 3 * 3;
+    const int rOff = (r - 1) % 3;
+    const int cOff = (c - 1) % 3;
+    const int r1 = rBase + (rOff == 0 ? 2 : 1);
+    const int r2 = rBase + (rOff == 2 ? 2 : 3);
+    const int c1 = cBase + (cOff == 0 ? 2 : 1);
+    const int c2 = cBase + (cOff == 2 ? 2 : 3);
+    const bool a = RowOffers(r1, d);
+    const bool b = RowOffers(r2, d);
+    const bool e = ColOffers(c1, d);
+    const bool f = ColOffers(c2, d);
+    return a || b || e || f;
+}
+
+void SetFillTimeLimit(Clock::duration limit) {
+    gEngine.fillLimit = limit;
+}
+void SetFillClock(Clock::time_point (*now)()) {
+    gEngine.now = now;
+}
+
+}  // namespace detail
+
+}  // namespace ExcelProcs

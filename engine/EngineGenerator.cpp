@@ -1,0 +1,176 @@
+// Generation: the seeded blocks of a complete grid, the clue choice and the puzzle test.
+#include <cmath>
+
+#include "engine/EngineState.h"
+#include "services/Conversions.h"
+#include "services/ErrorHandling.h"
+#include "services/IniParamProcs.h"
+
+namespace ExcelProcs {
+
+namespace {
+
+using namespace internal;
+
+int LevelSetting() {
+    if (gEngine.overrides.level) return *gEngine.overrides.level;
+    return Conversions::ToInteger(IniParamProcs::ReadSetting("Options", "LevelValue", "5"));
+}
+
+// The candidate puzzle held bold in the spare range, for the exact count.
+SolutionCount::Grid CluesOf(const Sheet& spare) {
+    SolutionCount::Grid grid{};
+    for (int s = 1; s <= 81; ++s) {
+        const clsXlCellClass& cell = *spare[s];
+        if (!cell.Font().Bold() || cell.Value().empty()) continue;
+        const double v = NumericValue(cell.Value());
+        grid[static_cast<std::size_t>(s - 1)] =
+            v >= 1 && v <= 9 ? static_cast<std::uint8_t>(v) : std::uint8_t{10};
+    }
+    return grid;
+}
+
+// The clue range takes the spare range's bold texts, bold, and empty texts elsewhere.
+void CopyBoldTexts(const Sheet& spare) {
+    Problem().ClearContents();
+    const Sheet& clues = ProblemCells();
+    for (int s = 1; s <= 81; ++s) {
+        const clsXlCellClass& from = *spare[s];
+        if (!from.Font().Bold()) continue;
+        clues[s]->SetValue(from.Value());
+        clues[s]->Font().SetBold(true);
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+using namespace internal;
+
+void ChooseClues() {
+    std::array<int, 82> blockList{};
+    std::array<int, 82> digitList{};
+    std::array<std::array<bool, 10>, 10> used{};
+    int n = 0;
+    int m = 0;
+    int failures = 0;
+    bool fresh = true;
+    for (;;) {
+        if (fresh) {
+            const int level = LevelSetting();
+            const long long lists = (static_cast<long long>(level) - 1) * 9;
+            const int drop = static_cast<int>(std::floor(static_cast<double>(Random().Next()) * 9));
+            // The lists have 81 positions.
+            if (lists > 81) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+            n = lists < 0 ? 0 : static_cast<int>(lists);
+            m = lists < 0 ? 0 : n - drop;
+            for (int i = 1; i <= n; ++i) {
+                blockList[static_cast<std::size_t>(i)] = 1 + (i - 1) / (level - 1);
+                digitList[static_cast<std::size_t>(i)] = 1 + (i - 1) / (level - 1);
+            }
+            used = {};
+            failures = 0;
+            fresh = false;
+        }
+        if (m <= 0) break;
+        const int p = RandomBetween(1, m);
+        const int g = blockList[static_cast<std::size_t>(p)];
+        for (;;) {
+            const int q = RandomBetween(1, n);
+            const int h = digitList[static_cast<std::size_t>(q)];
+            auto& mark = used[static_cast<std::size_t>(g)][static_cast<std::size_t>(h)];
+            if (mark) {
+                if (++failures >= 100) {
+                    fresh = true;
+                    break;
+                }
+                continue;
+            }
+            mark = true;
+            digitList[static_cast<std::size_t>(q)] = digitList[static_cast<std::size_t>(n)];
+            --n;
+            blockList[static_cast<std::size_t>(p)] = blockList[static_cast<std::size_t>(m)];
+            --m;
+            failures = 0;
+            break;
+        }
+    }
+
+    const Sheet& clues = ProblemCells();
+    const Sheet& answer = AnswerCells();
+    for (int g = 1; g <= 9; ++g)
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j) {
+                const int r = (BlockBand(g) - 1) * 3 + i;
+                const int c = (BlockStack(g) - 1) * 3 + j;
+                clsXlCellClass& a = *answer[SquareAt(r, c)];
+                clsXlCellClass& k = *clues[SquareAt(r, c)];
+                const double value = Conversions::RoundHalfEven(NumericValue(a.Value()));
+                if (!(value >= 0 && value <= 9))
+                    ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+                const int v = static_cast<int>(value);
+                if (used[static_cast<std::size_t>(g)][static_cast<std::size_t>(v)]) {
+                    a.Font().SetBold(true);
+                    k.Font().SetBold(true);
+                    k.SetLocked(true);
+                    k.SetValue(a.Value());
+                } else {
+                    a.Font().SetBold(false);
+                    k.Font().SetBold(false);
+                    k.SetLocked(false);
+                }
+            }
+}
+
+bool MakePuzzle() {
+    Statistics& stats = gEngine.stats;
+    RangeClass spareRange;
+    const Sheet spare = SheetOf(spareRange);
+    const Sheet& clues = ProblemCells();
+    bool accepted = false;
+    while (!accepted) {
+        accepted = true;
+        ChooseClues();
+        Answer().Copy(spareRange);
+        for (int run = 1; run <= 25 && accepted; ++run) {
+            CopyBoldTexts(spare);
+            if (!SolveLoop()) return false;
+            if (gEngine.cancelled) return true;
+            for (int s = 1; s <= 81 && accepted; ++s)
+                if (!SameText(spare[s]->Value(), clues[s]->Value())) accepted = false;
+        }
+        if (!accepted) {
+            ++stats.rejectedCandidates;
+        } else if (SolutionCount::Count(CluesOf(spare), 2) != 1) {
+            // The runs agreeing make a second solution unlikely, not impossible.
+            ++stats.rejectedNotUnique;
+            accepted = false;
+        }
+    }
+    CopyBoldTexts(spare);
+    return true;
+}
+
+void SeedBlocks() {
+    static constexpr const char* Triples[] = {"159", "168", "249", "267", "348", "357"};
+    const char* triple = Triples[RandomBetween(1, 6) - 1];
+    for (int i = 0; i < 3; ++i)
+        FillBlockRandomly(triple[i] - '0');
+}
+
+void FillBlockRandomly(int b) {
+    CheckUnit(b);
+    static constexpr int Digits[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::array<int, 9> digits{};
+    DrawWithoutReplacement(Digits, 9, digits.data());
+    for (int k = 1; k <= 9; ++k) {
+        const int s = BlockCell(b, k);
+        CloseAllMarks(s);
+        PlaceValue(s, digits[static_cast<std::size_t>(k - 1)]);
+    }
+}
+
+}  // namespace detail
+
+}  // namespace ExcelProcs

@@ -1,0 +1,116 @@
+// The solver loop: fill attempts from the givens, the progress window and the attempt limit.
+#include "engine/EngineState.h"
+#include "services/Conversions.h"
+#include "services/IniParamProcs.h"
+#include "services/Platform.h"
+
+namespace ExcelProcs {
+
+const char* const AttemptLimitQuestion =
+    "Cette grille demande un certain temps pour être résolue. Voulez-vous continuer ?\r\r"
+    "Pour plus d'informations, voir le menu Édition/Préférences, onglet Niveau\r"
+    "et l'aide associée (appuyez sur F1 lorsque la boite de dialogue est affichée).";
+
+namespace {
+
+using namespace internal;
+
+long long MaxAttempts() {
+    double setting =
+        gEngine.overrides.resolLoop
+            ? *gEngine.overrides.resolLoop
+            : Conversions::LeadingNumber(IniParamProcs::ReadSetting("Options", "ResolLoop", "0"));
+    // Below the first choice of the preferences counts as the first choice.
+    if (!(setting >= 0)) setting = 0;
+    const double attempts = Conversions::RoundHalfEven((setting + 1) * 20);
+    return attempts > 2147483647.0 ? 2147483647LL : static_cast<long long>(attempts);
+}
+
+}  // namespace
+
+namespace detail {
+
+using namespace internal;
+
+void LoadGivens() {
+    // PlaceValue for each given; the marks of all of them are closed together at the end, which
+    // leaves the same board as closing them one square at a time.
+    const Sheet& answer = AnswerCells();
+    Bits128 rows, blocks;
+    for (int s = 1; s <= 81; ++s) {
+        const clsXlCellClass& cell = *answer[s];
+        if (cell.Value().empty() || !cell.Font().Bold()) continue;
+        SetValueOf(s, IntegerValue(cell.Value()));
+        rows.w[L.rowWord[s]] |= std::uint64_t{1} << L.rowBit[s];
+        blocks.w[L.blockWord[s]] |= std::uint64_t{1} << L.blockBit[s];
+    }
+    for (int d = 1; d <= 9; ++d)
+        Exclude(d, rows, blocks);
+}
+
+void SetCancelled(bool cancelled) {
+    gEngine.cancelled = cancelled;
+}
+
+bool SolveLoop() {
+    // Clearing the answer range and then marking the givens, in one pass.
+    const Sheet& problem = ProblemCells();
+    const Sheet& answer = AnswerCells();
+    for (int s = 1; s <= 81; ++s) {
+        clsXlCellClass& p = *problem[s];
+        clsXlCellClass& a = *answer[s];
+        const bool given = !p.Value().empty();
+        p.Font().SetBold(given);
+        a.Font().SetBold(given);
+        a.SetLocked(false);
+        SetText(a, p.Value());
+    }
+    gEngine.cancelled = false;
+    const long long maxAttempts = MaxAttempts();
+    long long counter = 0;
+    // The givens never change during the loop: every attempt after the first starts from the
+    // board the first one loaded and checked.
+    bool loaded = false;
+    for (;;) {
+        ProgressSink* sink = gEngine.sink;
+        if (sink)
+            sink->SetProgress(static_cast<float>(counter) / static_cast<float>(maxAttempts) *
+                              100.0f);
+        if (!sink || !sink->ProgressVisible()) {
+            gEngine.cancelled = true;
+            return true;
+        }
+        if (++counter > maxAttempts) {
+            ++gEngine.stats.questions;
+            if (Platform::MsgBox(AttemptLimitQuestion, Platform::Buttons::YesNo,
+                                 Platform::Icon::Exclamation, 1,
+                                 AttemptLimitHelpContext) == Platform::Answer::No)
+                return false;
+            counter = 1;
+        }
+        if (loaded) {
+            Reseed();
+            WorkBoard() = gEngine.givensBoard;
+        } else {
+            ResetBoard();
+            Reseed();
+            LoadGivens();
+            if (!CheckDuplicates()) return true;
+            gEngine.givensBoard = WorkBoard();
+            loaded = true;
+        }
+        if (FillBoard()) {
+            // The answer texts, then the problem takes them: in one pass.
+            for (int s = 1; s <= 81; ++s) {
+                const int v = WorkBoard().value[s];
+                if (v != 0) SetNumberText(*answer[s], v);
+                SetText(*problem[s], answer[s]->Value());
+            }
+            return true;
+        }
+    }
+}
+
+}  // namespace detail
+
+}  // namespace ExcelProcs
