@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
   libgl-dev fonts-liberation
   libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev
   xvfb xauth poppler-utils
   dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils
 )

@@ -11,6 +11,7 @@
 #include "document/GridFileCodec.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
+#include "services/RegBase.h"
 
 namespace FuzzTargets {
 
@@ -104,28 +105,26 @@ int IniDocument(const std::uint8_t* data, std::size_t size) {
         }
     }
 
-    const bool refused =
-        Trim(p.key).empty() || HasBreak(p.section) || HasBreak(p.key) || HasBreak(p.value);
+    // Set refuses what could not come back: breaks in any name or the value, an empty key, a
+    // key holding '=' or starting with '[' or ';' (it would read as another kind of line), and
+    // a section holding ']'.
+    const std::string_view key = Trim(p.key);
+    const bool refused = key.empty() || HasBreak(p.section) || HasBreak(p.key) ||
+                         HasBreak(p.value) || key.find('=') != key.npos || key.front() == '[' ||
+                         key.front() == ';' || p.section.find(']') != p.section.npos;
     const bool stored = doc.Set(p.section, p.key, p.value);
     FUZZ_CHECK(stored == !refused);
     if (!stored) {
         FUZZ_CHECK(doc.Serialize() == once);
         return 0;
     }
-    // A name that would read as another kind of line (a key holding '=' or starting with '['
-    // or ';', a section holding ']') cannot come back; the program writes only plain names.
-    const std::string_view key = Trim(p.key);
-    const bool plain = key.find('=') == key.npos && key.front() != '[' && key.front() != ';' &&
-                       p.section.find(']') == p.section.npos;
-    if (plain) {
-        // What was written reads back, also after the file is written out and read again.
-        const std::string trimmed(Trim(p.value));
-        FUZZ_CHECK(doc.Get(p.section, p.key) == trimmed);
-        const IniDocument reread = IniDocument::Parse(doc.Serialize());
-        FUZZ_CHECK(reread.Get(p.section, p.key) == trimmed);
-        FUZZ_CHECK(doc.DeleteKey(p.section, p.key));
-        if (!before) FUZZ_CHECK(!doc.Get(p.section, p.key).has_value());
-    }
+    // What was written reads back, also after the file is written out and read again.
+    const std::string trimmed(Trim(p.value));
+    FUZZ_CHECK(doc.Get(p.section, p.key) == trimmed);
+    const IniDocument reread = IniDocument::Parse(doc.Serialize());
+    FUZZ_CHECK(reread.Get(p.section, p.key) == trimmed);
+    FUZZ_CHECK(doc.DeleteKey(p.section, p.key));
+    if (!before) FUZZ_CHECK(!doc.Get(p.section, p.key).has_value());
     doc.DeleteSection(p.section);
     FUZZ_CHECK(!doc.Get(p.section, p.key).has_value());
     FUZZ_CHECK(IniDocument::Parse(doc.Serialize()).Serialize() == doc.Serialize());
@@ -199,6 +198,52 @@ int PuzzleLines(const std::uint8_t* data, std::size_t size) {
             }
         }
     }
+    return 0;
+}
+
+int DesktopFiles(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text = Text(data, size);
+
+    // The input as a MIME package: every glob found belongs to a named type.
+    RegBase::ForEachGlob(
+        text, [](const std::string& type, const std::string&) { FUZZ_CHECK(!type.empty()); });
+
+    // The input as a desktop entry: the program its Exec line starts.
+    const auto entry = IniParamProcs::IniDocument::Parse(text);
+    if (const auto exec = entry.Get("Desktop Entry", "Exec")) {
+        // Undoing escapes and quotes never lengthens the text.
+        FUZZ_CHECK(RegBase::ExecProgram(*exec).size() <= exec->size());
+    }
+
+    if (size > 4096) return 0;
+    const Pieces p = Split(text);
+    // The input as a program path: the Exec value written for it starts that very path, also
+    // after it went through a desktop entry's key line.
+    const std::string program(p.key.data(), p.key.size());
+    if (const auto exec = RegBase::ExecValue(program, "\"%1\"")) {
+        FUZZ_CHECK(exec->find_first_of("\r\n") == exec->npos);
+        FUZZ_CHECK(RegBase::ExecProgram(*exec) == program);
+        IniParamProcs::IniDocument written;
+        FUZZ_CHECK(written.Set("Desktop Entry", "Exec", *exec));
+        const auto read = IniParamProcs::IniDocument::Parse(written.Serialize());
+        FUZZ_CHECK(read.Get("Desktop Entry", "Exec") == *exec);
+    }
+    // The input as the description and the extension of the package written: its one glob
+    // reads back, whatever the description holds.
+    std::string extension(p.section);
+    const bool plainExtension = !extension.empty() && extension.find_first_not_of(
+                                                          "abcdefghijklmnopqrstuvwxyz"
+                                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                          "0123456789_-+.") == extension.npos;
+    if (!plainExtension) extension = "cv3";
+    int globs = 0;
+    RegBase::ForEachGlob(RegBase::MimePackageText(extension, std::string(p.value)),
+                         [&](const std::string& type, const std::string& pattern) {
+                             ++globs;
+                             FUZZ_CHECK(type == RegBase::GridMimeType);
+                             FUZZ_CHECK(pattern == "*." + extension);
+                         });
+    FUZZ_CHECK(globs == 1);
     return 0;
 }
 
