@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer, and
 # runs them side by side.
-# Usage: scripts/fuzz.sh [ini|grid|puzzle]...   (all three when none is named)
+# Usage: scripts/fuzz.sh [ini|grid|puzzle|desktop]...   (all when none is named)
 #   FUZZ_TIME  seconds per target (default 1800)
 #   FUZZ_FORKS worker processes per target (default 4)
 # The growing corpora and any failing input go to the build folder ($CORVANE_FUZZ_BUILD_DIR,
@@ -13,7 +13,7 @@ build="${CORVANE_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 time="${FUZZ_TIME:-1800}"
 forks="${FUZZ_FORKS:-4}"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ini grid puzzle)
+[ ${#targets[@]} -gt 0 ] || targets=(ini grid puzzle desktop)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh needs clang with its fuzzer runtime: apt-get install clang libclang-rt-14-dev" >&2

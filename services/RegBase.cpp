@@ -157,6 +157,8 @@ std::string EscapeValue(std::string_view s) {
     return out;
 }
 
+}  // namespace
+
 // "%1" of the open command is the file's path: the field code %f, which must stand unquoted.
 // Other words of the template are passed as literal arguments.
 std::optional<std::string> ExecValue(const std::string& program, const std::string& argTemplate) {
@@ -186,6 +188,8 @@ std::optional<std::string> ExecValue(const std::string& program, const std::stri
     return EscapeValue(*line);
 }
 
+namespace {
+
 std::string XmlEscape(std::string_view s) {
     std::string out;
     for (const char ch : s) {
@@ -210,6 +214,8 @@ std::string XmlEscape(std::string_view s) {
     return out;
 }
 
+}  // namespace
+
 std::string MimePackageText(const std::string& extension, const std::string& description) {
     return std::string(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -224,6 +230,8 @@ std::string MimePackageText(const std::string& extension, const std::string& des
            IconName + "\"/>\n    <glob pattern=\"*." + XmlEscape(extension) +
            "\"/>\n  </mime-type>\n</mime-info>\n";
 }
+
+namespace {
 
 std::string DesktopEntryText(const std::string& exec) {
     return std::string(
@@ -308,6 +316,8 @@ std::optional<std::string> Attribute(std::string_view tag, std::string_view name
     return std::nullopt;
 }
 
+}  // namespace
+
 // Calls found(type, pattern) for every glob of a shared-mime-info package.
 void ForEachGlob(std::string_view xml,
                  const std::function<void(const std::string&, const std::string&)>& found) {
@@ -357,6 +367,8 @@ void ForEachGlob(std::string_view xml,
         }
     }
 }
+
+namespace {
 
 // A package of the user's or the system's data folders that gives "*.<ext>" to another type.
 // Our own package is left out: it is rewritten anyway.
@@ -431,6 +443,8 @@ bool TypeHeldByOther(const std::string& configHome, const std::string& dataHome,
 
 // --- A system-wide installation ---------------------------------------------------------------
 
+}  // namespace
+
 // The program that an Exec value starts: its first argument, with the string escapes and the
 // quoting undone.
 std::string ExecProgram(std::string_view exec) {
@@ -438,22 +452,34 @@ std::string ExecProgram(std::string_view exec) {
     for (std::size_t i = 0; i < exec.size(); ++i) {
         if (exec[i] == '\\' && i + 1 < exec.size()) {
             const char next = exec[++i];
-            value += next == 's' ? ' ' : next == 't' ? '\t' : next == 'n' ? '\n' : next;
+            value += next == 's'   ? ' '
+                     : next == 't' ? '\t'
+                     : next == 'n' ? '\n'
+                     : next == 'r' ? '\r'
+                                   : next;
         } else {
             value += exec[i];
         }
     }
-    std::string program;
+    std::string quoted;
     if (!value.empty() && value.front() == '"') {
         for (std::size_t i = 1; i < value.size() && value[i] != '"'; ++i) {
             if (value[i] == '\\' && i + 1 < value.size()) ++i;
-            program += value[i];
+            quoted += value[i];
         }
     } else {
-        program = value.substr(0, value.find(' '));
+        quoted = value.substr(0, value.find(' '));
+    }
+    // "%%" is a literal percent sign, quoted or not.
+    std::string program;
+    for (std::size_t i = 0; i < quoted.size(); ++i) {
+        program += quoted[i];
+        if (quoted[i] == '%' && i + 1 < quoted.size() && quoted[i + 1] == '%') ++i;
     }
     return program;
 }
+
+namespace {
 
 bool SameProgram(const std::string& a, const std::string& b) {
     std::error_code ec;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Associates the grid files with the program on the desktop, the freedesktop way: a
 // shared-mime-info package that names the type of "*.<extension>" files, and a desktop entry
@@ -30,5 +33,21 @@ inline constexpr const char* IconName = "corvane";
 bool RegisterFileType(const std::string& programPath, const std::string& extension,
                       const std::string& argumentTemplate, const std::string& description,
                       int iconIndex);
+
+// The texts registration writes and the readers of what it finds, on their own so that they can
+// be tested against each other.
+
+// The Exec value of a desktop entry that starts programPath with the argument template, or
+// nothing when the path holds what no desktop entry can carry.
+std::optional<std::string> ExecValue(const std::string& programPath,
+                                     const std::string& argumentTemplate);
+// The program an Exec value starts: its first argument, with the escapes and quoting undone.
+std::string ExecProgram(std::string_view exec);
+// The shared-mime-info package that gives "*.<extension>" to the grid type.
+std::string MimePackageText(const std::string& extension, const std::string& description);
+// Calls found(type, pattern) for every glob of a shared-mime-info package.
+void ForEachGlob(
+    std::string_view xml,
+    const std::function<void(const std::string& type, const std::string& pattern)>& found);
 
 }  // namespace RegBase

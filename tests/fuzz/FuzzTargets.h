@@ -13,5 +13,8 @@ int IniDocument(const std::uint8_t* data, std::size_t size);
 int GridFile(const std::uint8_t* data, std::size_t size);
 // The command-line tool's reader of puzzle lines and grid files.
 int PuzzleLines(const std::uint8_t* data, std::size_t size);
+// The readers of the file-type registration: MIME package globs and desktop entries, each
+// against the writer of its text.
+int DesktopFiles(const std::uint8_t* data, std::size_t size);
 
 }  // namespace FuzzTargets

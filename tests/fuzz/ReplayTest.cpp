@@ -46,13 +46,15 @@ private slots:
         QTest::newRow("ini") << "ini";
         QTest::newRow("grid") << "grid";
         QTest::newRow("puzzle") << "puzzle";
+        QTest::newRow("desktop") << "desktop";
     }
     void replay() {
         QFETCH(QString, target);
         using Entry = int (*)(const std::uint8_t*, std::size_t);
-        const Entry entry = target == "ini"    ? FuzzTargets::IniDocument
-                            : target == "grid" ? FuzzTargets::GridFile
-                                               : FuzzTargets::PuzzleLines;
+        const Entry entry = target == "ini"      ? FuzzTargets::IniDocument
+                            : target == "grid"   ? FuzzTargets::GridFile
+                            : target == "puzzle" ? FuzzTargets::PuzzleLines
+                                                 : FuzzTargets::DesktopFiles;
         const auto files = CorpusFiles(target.toStdString());
         QVERIFY(!files.empty());
         for (const auto& file : files) {
