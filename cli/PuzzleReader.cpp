@@ -43,6 +43,18 @@ void ForEachLine(std::string_view text, F&& f) {
     }
 }
 
+// A row of a nine-line block: exactly nine squares, blanks allowed between them.
+bool ParseRow(std::string_view line, std::array<std::uint8_t, 9>& row) {
+    int count = 0;
+    for (const char c : line) {
+        if (PuzzleText::IsSeparator(c)) continue;
+        const int value = PuzzleText::SquareValue(c);
+        if (value < 0 || count == 9) return false;
+        row[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(value);
+    }
+    return count == 9;
+}
+
 }  // namespace
 
 Line ParsePuzzleLine(std::string_view line) {
@@ -55,15 +67,12 @@ Line ParsePuzzleLine(std::string_view line) {
         return result;
     }
     for (std::size_t i = 0; i < 81; ++i) {
-        const char c = body[i];
-        if (c == '.' || c == '0') {
-            result.puzzle[i] = 0;
-        } else if (c >= '1' && c <= '9') {
-            result.puzzle[i] = static_cast<std::uint8_t>(c - '0');
-        } else {
-            result.error = "unexpected " + Shown(c) + " at square " + std::to_string(i + 1);
+        const int value = PuzzleText::SquareValue(body[i]);
+        if (value < 0) {
+            result.error = "unexpected " + Shown(body[i]) + " at square " + std::to_string(i + 1);
             return result;
         }
+        result.puzzle[i] = static_cast<std::uint8_t>(value);
     }
     result.kind = LineKind::Puzzle;
     return result;
@@ -104,9 +113,27 @@ bool ReadPuzzles(std::string_view text, std::vector<Puzzle>& puzzles, std::strin
     }
     long number = 0;
     bool ok = true;
+    Puzzle block{};
+    int blockRows = 0;
+    auto blockBroken = [&](long at) {
+        error = "line " + std::to_string(at) + ": expected 9 lines of 9 squares, found " +
+                std::to_string(blockRows);
+        ok = false;
+    };
     ForEachLine(text, [&](std::string_view line) {
         ++number;
         if (!ok) return;
+        std::array<std::uint8_t, 9> row{};
+        if (ParseRow(line, row)) {
+            for (std::size_t c = 0; c < 9; ++c)
+                block[static_cast<std::size_t>(blockRows) * 9 + c] = row[c];
+            if (++blockRows == 9) {
+                puzzles.push_back(block);
+                blockRows = 0;
+            }
+            return;
+        }
+        if (blockRows > 0) return blockBroken(number);
         Line parsed = ParsePuzzleLine(line);
         if (parsed.kind == LineKind::Error) {
             error = "line " + std::to_string(number) + ": " + parsed.error;
@@ -115,14 +142,12 @@ bool ReadPuzzles(std::string_view text, std::vector<Puzzle>& puzzles, std::strin
             puzzles.push_back(parsed.puzzle);
         }
     });
+    if (ok && blockRows > 0) blockBroken(number);
     return ok;
 }
 
 std::string PuzzleLine(const Puzzle& puzzle) {
-    std::string line(81, '.');
-    for (std::size_t i = 0; i < 81; ++i)
-        if (puzzle[i] >= 1 && puzzle[i] <= 9) line[i] = static_cast<char>('0' + puzzle[i]);
-    return line;
+    return PuzzleText::Format(puzzle);
 }
 
 }  // namespace PuzzleReader

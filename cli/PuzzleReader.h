@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
-// Puzzles as the command-line tool reads them: lines of 81 characters, or a grid file.
+#include "model/PuzzleText.h"
+
+// Puzzles as the command-line tool reads them: lines of 81 characters, blocks of nine lines of
+// nine, or a grid file.
 namespace PuzzleReader {
 
 // Squares 1..81 at indexes 0..80: 0 empty, 1..9 a given.
-using Puzzle = std::array<std::uint8_t, 81>;
+using Puzzle = PuzzleText::Puzzle;
 
 enum class LineKind { Skip, Puzzle, Error };
 
@@ -29,7 +32,8 @@ Line ParsePuzzleLine(std::string_view line);
 // blank nor a comment is a section header or a key line.
 bool LooksLikeGridFile(std::string_view text);
 
-// Every puzzle of the text: the puzzle lines, or the one grid file (its locked squares holding a
+// Every puzzle of the text: the puzzle lines and blocks of nine lines of nine squares (blanks
+// allowed between them), or the one grid file (its locked squares holding a
 // digit are the givens). False with a message naming the line or entry on malformed input.
 bool ReadPuzzles(std::string_view text, std::vector<Puzzle>& puzzles, std::string& error);
 

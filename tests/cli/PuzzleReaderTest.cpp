@@ -76,3 +76,31 @@ TEST(ReadPuzzles, AGridFileGivesItsLockedDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadPuzzles, BlocksOfNineLinesOfNine) {
+    std::string block;
+    for (std::size_t r = 0; r < 9; ++r) {
+        for (std::size_t c = 0; c < 9; ++c)
+            block += std::string(c ? " " : "") + Easy[r * 9 + c];
+        block += "\r\n";
+    }
+    std::vector<PuzzleReader::Puzzle> puzzles;
+    std::string error;
+    ASSERT_TRUE(PuzzleReader::ReadPuzzles(block + "\n" + Easy + "\n" + block, puzzles, error))
+        << error;
+    ASSERT_EQ(puzzles.size(), 3u);
+    for (const auto& puzzle : puzzles)
+        EXPECT_EQ(PuzzleReader::PuzzleLine(puzzle), Easy);
+
+    // A block cut short names the line where it broke.
+    puzzles.clear();
+    const std::string cut = block.substr(0, block.find("\r\n") + 2);
+    EXPECT_FALSE(PuzzleReader::ReadPuzzles(cut + cut + "\n" + Easy, puzzles, error));
+    EXPECT_EQ(error, "line 3: expected 9 lines of 9 squares, found 2");
+    EXPECT_FALSE(PuzzleReader::ReadPuzzles(cut, puzzles, error));
+    EXPECT_EQ(error, "line 1: expected 9 lines of 9 squares, found 1");
+}
+
+}  // namespace
