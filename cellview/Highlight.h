@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The on-screen tints around the selected square and the colour of a marked mistake. Colours
+// are 0xBBGGRR numbers, derived from the window's background so that any palette stays readable.
+namespace Highlight {
+
+enum class Tint { None, Unit, SameDigit };
+
+// The values of squares 1..81 at indexes 0..80 (0 empty).
+using Values = std::array<std::uint8_t, 81>;
+
+// The tint of square `square` (1..81) while `selected` (1..81, 0 for none) is selected: the
+// selected square itself keeps its own colour; a square holding the selected square's digit gets
+// SameDigit; the rest of its row, column and block gets Unit.
+Tint TintOf(int square, int selected, const Values& values);
+
+// The background of a tinted square: the background moved towards an accent colour, lightly for
+// Unit and more for SameDigit; the background itself for None. The accent is blue, or amber when
+// the background is itself blue-ish; on a dark background it is a light one, so the tint keeps the
+// background's side of middle brightness and the digits drawn on it stay readable.
+long TintColor(Tint tint, long background);
+
+// The colour of a wrong entry's digit: one that stands out from the background and differs from
+// both digit colours (given and entry).
+long ErrorColor(long background, long lockedColor, long activeColor);
+
+// Perceived brightness 0..255 of a colour, and the distance between two colours (0..~442).
+double Brightness(long color);
+double Distance(long a, long b);
+
+}  // namespace Highlight

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+// The playing time of one grid window. It runs only while the window is the active one, the
+// main window is not minimised and the grid is not finished; the caller passes the time, so
+// the rule is testable without waiting.
+class PlayClock {
+public:
+    using Time = std::chrono::steady_clock::duration;
+
+    void SetActive(bool active, Time now);
+    void SetMinimised(bool minimised, Time now);
+    // Complete and verified: the clock stops, and runs again if the grid stops being so.
+    void SetFinished(bool finished, Time now);
+    // Back to zero, keeping the conditions ("Réinitialiser").
+    void Reset(Time now);
+
+    bool Running() const { return mActive && !mMinimised && !mFinished; }
+    Time Elapsed(Time now) const;
+
+private:
+    // Folds the running span into the total before a condition changes.
+    void Settle(Time now);
+
+    bool mActive = false;
+    bool mMinimised = false;
+    bool mFinished = false;
+    Time mTotal{};
+    Time mSince{};
+};
+
+// "mm:ss", or "h:mm:ss" from an hour on; negative times read as zero.
+std::string ClockText(std::chrono::seconds elapsed);

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "cellview/Highlight.h"
+
+using Highlight::Tint;
+
+namespace {
+
+long Rgb(int r, int g, int b) {
+    return r | (g << 8) | (b << 16);
+}
+
+TEST(HighlightTint, RowColumnBlockAndSameDigit) {
+    Highlight::Values values{};
+    values[22] = 5;  // square 23: row 3, column 5, block 2
+    values[80] = 5;  // square 81: elsewhere, same digit
+    values[26] = 3;  // square 27: same row, another digit
+    values[0] = 5;   // square 1: block 1, same digit
+    struct Case {
+        int square;
+        Tint tint;
+    };
+    const Case cases[] = {
+        {23, Tint::None},                         // the selected square keeps its own colour
+        {27, Tint::Unit},                         // row
+        {19, Tint::Unit},                         // row, first column
+        {77, Tint::Unit},                         // column 5, last row
+        {4, Tint::Unit},                          // block 2, other row and column
+        {81, Tint::SameDigit},                    // nowhere near, same digit
+        {1, Tint::SameDigit},  {40, Tint::None},  // centre: row 5, column 4, block 5
+        {10, Tint::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Highlight::TintOf(c.square, 23, values), c.tint) << c.square;
+
+    // An empty selected square tints its units only; no selection tints nothing.
+    values[22] = 0;
+    EXPECT_EQ(Highlight::TintOf(81, 23, values), Tint::None);
+    EXPECT_EQ(Highlight::TintOf(1, 23, values), Tint::None);
+    EXPECT_EQ(Highlight::TintOf(13, 23, values), Tint::Unit);
+    EXPECT_EQ(Highlight::TintOf(1, 0, values), Tint::None);
+}
+
+TEST(HighlightTint, ReadableOnAnyBackground) {
+    const long backgrounds[] = {Rgb(255, 255, 255), Rgb(0, 0, 0),       Rgb(255, 255, 0),
+                                Rgb(40, 110, 220),  Rgb(128, 128, 128), Rgb(20, 30, 90),
+                                Rgb(230, 150, 20),  Rgb(200, 230, 255)};
+    for (const long bg : backgrounds) {
+        const long unit = Highlight::TintColor(Tint::Unit, bg);
+        const long same = Highlight::TintColor(Tint::SameDigit, bg);
+        EXPECT_EQ(Highlight::TintColor(Tint::None, bg), bg);
+        // Visible, the stronger one further away, and close to the background's brightness
+        // (on its side of the middle when it is clearly light or dark), so the digit colours
+        // chosen for the background stay readable.
+        EXPECT_GE(Highlight::Distance(unit, bg), 15) << std::hex << bg;
+        EXPECT_GE(Highlight::Distance(same, bg), 2 * Highlight::Distance(unit, bg)) << bg;
+        EXPECT_GE(Highlight::Distance(same, unit), 20) << bg;
+        const double brightness = Highlight::Brightness(bg);
+        if (brightness < 88 || brightness > 168) {
+            EXPECT_EQ(Highlight::Brightness(same) < 128, brightness < 128) << std::hex << bg;
+        }
+        EXPECT_NEAR(Highlight::Brightness(same), brightness, 80) << std::hex << bg;
+    }
+    // Default palette: white becomes a light blue, and stays light.
+    const long unit = Highlight::TintColor(Tint::Unit, Rgb(255, 255, 255));
+    EXPECT_GT(unit >> 16 & 0xFF, unit & 0xFF) << "blue above red";
+    EXPECT_GT(Highlight::Brightness(unit), 200);
+}
+
+TEST(HighlightTint, ErrorColourStandsApartFromBackgroundAndDigits) {
+    struct Case {
+        long background, locked, active;
+    };
+    const Case cases[] = {
+        {Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(0, 0, 0)},    // default palette
+        {Rgb(0, 0, 0), Rgb(255, 80, 80), Rgb(255, 255, 255)},  // dark palette
+        {Rgb(255, 255, 255), Rgb(200, 0, 150), Rgb(0, 0, 0)},  // givens in our magenta
+        {Rgb(255, 255, 255), Rgb(200, 0, 150), Rgb(210, 100, 0)},
+    };
+    for (const Case& c : cases) {
+        const long error = Highlight::ErrorColor(c.background, c.locked, c.active);
+        EXPECT_GE(Highlight::Distance(error, c.background), 120);
+        EXPECT_GE(Highlight::Distance(error, c.locked), 120);
+        EXPECT_GE(Highlight::Distance(error, c.active), 120);
+    }
+}
+
+}  // namespace
