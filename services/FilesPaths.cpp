@@ -90,7 +90,8 @@ bool WriteFileAtomic(const std::string& file, const std::string& text) {
         mode = 0666 & ~mask;
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern =
+        (folder / std::string(".").append(target.filename().string()).append(".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, mode) == 0;

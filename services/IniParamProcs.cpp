@@ -195,7 +195,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         }
     }
     if (insertAt < 0) {
-        lines_.push_back(ParseLine("[" + std::string(section) + "]"));
+        lines_.push_back(ParseLine(std::string("[").append(section).append("]")));
         lines_.push_back(std::move(entry));
     } else {
         lines_.insert(lines_.begin() + insertAt, std::move(entry));

@@ -16,7 +16,7 @@ start=$(date +%s)
 # GCC's -Wmaybe-uninitialized misfires under -fsanitize=address (in <regex>, for one); the normal
 # build keeps the warning as an error.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=ON \
-  -DCORVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized >/dev/null
+  -DCORVANE_BUILD_BENCH=OFF -DCORVANE_WERROR=ON -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized >/dev/null
 cmake --build "$build" --parallel "$jobs"
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout 600

@@ -56,12 +56,13 @@ int main(int argc, char** argv) {
             text += std::to_string(i) + "=" + std::to_string(i % 10) + "|" + (i % 3 ? "0" : "1") +
                     "|" + std::to_string((i * 6) & 0x3FE) + "\r\n";
         for (int w = 0; w < windows; ++w)
-            WriteWholeFile(env.Path("g" + std::to_string(w) + ".cv3"), text);
+            WriteWholeFile(env.Path(std::string("g").append(std::to_string(w)).append(".cv3")),
+                           text);
 
         auto openAll = [&] {
             for (int w = 0; w < windows; ++w)
-                if (!main.OpenGridFile(
-                        QString::fromStdString(env.Path("g" + std::to_string(w) + ".cv3"))))
+                if (!main.OpenGridFile(QString::fromStdString(
+                        env.Path(std::string("g").append(std::to_string(w)).append(".cv3")))))
                     rc = 1;
         };
         auto closeAll = [&] {

@@ -354,7 +354,7 @@ TEST_F(IniFile, RefusedWritesAreIgnored) {
 
 TEST_F(IniFile, AtomicRewriteLeavesNoTemporaryFileAndKeepsModeAndLinks) {
     for (int i = 0; i < 5; ++i)
-        SetIniValue("S", "k" + std::to_string(i), "v", file);
+        SetIniValue("S", std::string("k").append(std::to_string(i)), "v", file);
     DeleteIniKey("S", "k0", file);
     DeleteIniSection("S", file);
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"test.ini"});
