@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("corvane");
-    app.setApplicationDisplayName("Corvane");
+    // No display name: Qt would append it to every window title ("Corvane 3 — Corvane").
     app.setApplicationVersion(
         QString("%1.%2").arg(CORVANE_VERSION_MAJOR).arg(CORVANE_VERSION_MINOR));
     QTranslator qtTranslator;

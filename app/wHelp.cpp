@@ -19,6 +19,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "app/wMain.h"
 #include "services/ErrorHandling.h"
 
 void InitHelpResources() {
@@ -31,6 +32,11 @@ QPointer<wHelp> sInstance;
 
 void DeleteInstance() {
     delete sInstance.data();
+}
+
+// The help belongs to the main window: it closes with it, and never keeps the program running.
+QWidget* MainOwner() {
+    return wMain::Instance();
 }
 
 QUrl WithoutFragment(const QUrl& url) {
@@ -88,7 +94,7 @@ void wHelp::ShowContext(int context) {
     });
 }
 
-wHelp::wHelp() : QWidget(nullptr, Qt::Window) {
+wHelp::wHelp() : QWidget(MainOwner(), Qt::Window) {
     setObjectName("wHelp");
     setWindowTitle(QStringLiteral("Aide de Corvane"));
     resize(940, 660);
@@ -215,7 +221,7 @@ void wHelp::PageChanged(const QUrl& url) {
 // dialog as its child window keeps the help readable and clickable while the dialog waits.
 void wHelp::AttachTo(QWidget* modal) {
     if (modal && (modal == this || modal->window() == this)) modal = nullptr;
-    if (modal == mOwner) return;
+    if (modal == mOwner && (modal || parentWidget() == MainOwner())) return;
     Detach();
     if (!modal) return;
     const QRect frame = geometry();
@@ -227,13 +233,13 @@ void wHelp::AttachTo(QWidget* modal) {
 }
 
 void wHelp::Detach() {
-    if (!parentWidget()) return;
+    if (parentWidget() == MainOwner()) return;
     if (mOwner) mOwner->removeEventFilter(this);
     mOwner = nullptr;
     const QRect frame = geometry();
     // Not isVisible(): the dialog may already have hidden its child windows with itself.
     const bool shown = !isHidden();
-    setParent(nullptr, windowFlags() | Qt::Window);
+    setParent(MainOwner(), windowFlags() | Qt::Window);
     setGeometry(frame);
     if (shown) show();
 }

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 
 #include "app/MostRecentFilesClass.h"
 #include "app/PaletteLayout.h"
+#include "app/wHelp.h"
 #include "app/wSplash.h"
 #include "cellview/ctrlCell.h"
 #include "dialogs/wLevel.h"
@@ -121,7 +123,9 @@ wMain::wMain(QWidget* parent) : QMainWindow(parent) {
     row->setSpacing(0);
     mMdi = new QMdiArea(central);
     mMdi->setBackground(QApplication::palette().brush(QPalette::Dark));
-    mMdi->installEventFilter(this);
+    // The viewport's own resize carries the client area's new size; the area's resize comes
+    // before the viewport is laid out.
+    mMdi->viewport()->installEventFilter(this);
     row->addWidget(mMdi, 1);
     connect(mMdi, &QMdiArea::subWindowActivated, this, &wMain::OnSubWindowActivated);
     setCentralWidget(central);
@@ -583,7 +587,10 @@ void wMain::DiscardGridWindow(wGrid* grid) {
 }
 
 void wMain::FitGrids() {
-    const QSize area = mMdi->viewport()->size();
+    FitGrids(mMdi->viewport()->size());
+}
+
+void wMain::FitGrids(const QSize& area) {
     for (QMdiSubWindow* sub : mMdi->subWindowList()) {
         if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
             sub->setWindowState(Qt::WindowNoState);
@@ -935,6 +942,8 @@ void wMain::closeEvent(QCloseEvent* event) {
     }
     Guard("wMain.MDIForm_Unload",
           [&] { RecentFiles().Save(QString::fromStdString(IniParamProcs::SettingsFilePath())); });
+    // The help window goes with the program.
+    if (wHelp* help = wHelp::Instance()) help->close();
     event->accept();
 }
 
@@ -945,7 +954,10 @@ void wMain::resizeEvent(QResizeEvent* event) {
 bool wMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         if (watched == picPalette) picPalette_Resize();
-        if (watched == mMdi) Guard("wMain.MDIForm_Resize", [&] { FitGrids(); });
+        if (watched == mMdi->viewport()) {
+            const QSize area = static_cast<QResizeEvent*>(event)->size();
+            Guard("wMain.MDIForm_Resize", [&] { FitGrids(area); });
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

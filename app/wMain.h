@@ -70,6 +70,8 @@ public:
     bool CloseGridWindow(wGrid* grid);
     // Every grid window normal and filling the client area.
     void FitGrids();
+    // The same for a client area of the given size.
+    void FitGrids(const QSize& area);
 
     // Palette controls (element 0 exists from the start; 1..9 are made at start-up).
     std::array<QPushButton*, 10> cmdValue{};

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/MostRecentFilesClass.h"
@@ -455,6 +456,39 @@ private slots:
         QCOMPARE(main->Grids().size(), size_t(1));
         QCOMPARE(main->Grids()[0]->Path(), file);
         QCOMPARE(main->RecentFiles().Count(), 1);
+    }
+
+    // Every grid window fills the client area after each change of the frame's size, the new
+    // size and not the one before it.
+    void gridWindowsFitEachResize() {
+        NewGrid();
+        NewGrid();
+        main->MdiArea()->subWindowList()[0]->showMinimized();
+        auto fitted = [this] {
+            const QRect area(QPoint(0, 0), main->MdiArea()->viewport()->size());
+            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+                if (sub->geometry() != area ||
+                    (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                    return false;
+            return true;
+        };
+        const struct {
+            const char* name;
+            std::function<void()> change;
+        } steps[] = {
+            {"grow", [this] { main->resize(1200, 900); }},
+            {"shrink", [this] { main->resize(700, 500); }},
+            {"maximise", [this] { main->showMaximized(); }},
+            {"restore", [this] { main->showNormal(); }},
+        };
+        QSize before = main->MdiArea()->viewport()->size();
+        for (const auto& step : steps) {
+            step.change();
+            QTRY_VERIFY2(main->MdiArea()->viewport()->size() != before, step.name);
+            QCoreApplication::processEvents();
+            QVERIFY2(fitted(), step.name);
+            before = main->MdiArea()->viewport()->size();
+        }
     }
 
     void quittingAsksEveryModifiedGrid() {

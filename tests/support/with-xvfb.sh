@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs a command against a private Xvfb server. The server picks a free display itself
+# (-displayfd), so tests running side by side never race for one.
+set -euo pipefail
+dir="$(mktemp -d)"
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+server=$!
+cleanup() {
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$dir/display" ] && break
+  kill -0 "$server" 2>/dev/null || { cat "$dir/log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$dir/display")"
+export QT_QPA_PLATFORM=xcb
+"$@"
