@@ -40,13 +40,14 @@ QStringList MappedTitles() {
     return titles;
 }
 
-// Starts the program itself and returns the titles of its windows once one is mapped.
-QStringList TitlesOfTheProgram(const QStringList& args) {
+// Starts the program itself and returns the titles of its mapped windows once they are the
+// expected ones, or as they are after ten seconds.
+QStringList TitlesOfTheProgram(const QStringList& args, const QStringList& expected) {
     QProcess program;
     program.start(QString::fromLocal8Bit(qgetenv("CORVANE_EXE")), args);
     if (!program.waitForStarted(10000)) return {"(not started)"};
     QStringList titles;
-    for (int i = 0; i < 100 && titles.isEmpty(); ++i) {
+    for (int i = 0; i < 100 && titles != expected; ++i) {
         QTest::qWait(100);
         titles = MappedTitles();
     }
@@ -72,11 +73,12 @@ private slots:
 
     void windowTitlesAreTheProgramsOwn() {
         IniParamProcs::WriteSetting("Options", "NoSplash", "1");
-        QCOMPARE(TitlesOfTheProgram({}), QStringList({"Corvane 3"}));
+        const QStringList main = {"Corvane 3"};
+        QCOMPARE(TitlesOfTheProgram({}, main), main);
         const std::string file = env->Path("Grille du jour.cv3");
         WriteWholeFile(file, "[]\r\n1=5|1|0\r\n");
-        QCOMPARE(TitlesOfTheProgram({QString::fromStdString(file)}),
-                 QStringList({"Corvane - Grille du jour"}));
+        const QStringList grid = {"Corvane - Grille du jour"};
+        QCOMPARE(TitlesOfTheProgram({QString::fromStdString(file)}, grid), grid);
     }
 
     void gridWindowsFollowTheFrame() {
