@@ -31,10 +31,11 @@
 #include "cellview/ctrlCell.h"
 #include "dialogs/wLevel.h"
 #include "dialogs/wOptions.h"
-#include "document/GridFileCodec.h"
+#include "document/GridDocument.h"
 #include "document/wGrid.h"
 #include "engine/wCancel.h"
 #include "model/clsCell.h"
+#include "printing/PrintFunctions.h"
 #include "resources/ImageList.h"
 #include "services/ColorSlots.h"
 #include "services/Conversions.h"
@@ -455,12 +456,14 @@ clsCell* wMain::BoundCell(ctrlCell* cell) {
     return c;
 }
 
-std::string wMain::CellSnapshot(ctrlCell* cell) const {
-    clsCell* c = BoundCell(cell);
-    // The lock as the view reports it, the rest from its cell.
-    GridFileCodec::Square square = GridFileCodec::SquareOf(*c);
-    square.locked = cell->Locked();
-    return GridFileCodec::Snapshot(c->GridIndex(), square);
+PlayModes wMain::Modes() const {
+    return PlayModes{mnuGridConfig->isChecked(), mnuGridHelpNone->isChecked()};
+}
+
+GridDocument& wMain::DocumentOf(ctrlCell* cell) {
+    wGrid* owner = cell->ParentGrid();
+    if (!owner) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+    return owner->Document();
 }
 
 void wMain::AfterPaletteEntry() {
@@ -475,25 +478,15 @@ void wMain::cmdValue_Click(int index) {
             Platform::Beep();
             return;
         }
-        clsCell* model = BoundCell(cell);
-        const bool refused = (cell->Locked() && !mnuGridConfig->isChecked()) ||
-                             (!mnuGridHelpNone->isChecked() && index >= 1 &&
-                              (!model->Avail(index) || model->Inhib(index)));
-        if (refused) {
+        const clsCell* model = BoundCell(cell);
+        const EntryResult entry = DocumentOf(cell).EnterValue(model->GridIndex(), index, Modes());
+        if (!entry.Applied()) {
             Platform::Beep();
         } else {
-            const std::string before = CellSnapshot(cell);
-            cell->SetValue(index);
             UpdateColors();
-            cell->SetLocked(mnuGridConfig->isChecked());
-            if (index == 0) cell->SetLocked(false);
-            UpdateColors();
-            const std::string record = before + "|" + CellSnapshot(cell);
             if (wGrid* active = ActiveGrid()) {
-                active->UpdateGrid();
-                if (wGrid* owner = cell->ParentGrid()) owner->RegUndo(record);
                 active->setFocus(Qt::OtherFocusReason);
-                if (active->IsComplete()) mnuHelpAsk_Click();
+                if (entry.complete) mnuHelpAsk_Click();
             }
         }
         AfterPaletteEntry();
@@ -507,17 +500,8 @@ void wMain::cmdMask_Click(int index) {
             Platform::Beep();
             return;
         }
-        clsCell* model = BoundCell(cell);
-        const std::string before = CellSnapshot(cell);
-        if (index >= 1 && index <= 9) {
-            model->SetInhib(index, !model->Inhib(index));
-        } else if (index == 0) {
-            for (int d = 1; d <= 9; ++d)
-                model->SetInhib(d, false);
-        }
-        const std::string record = before + "|" + CellSnapshot(cell);
-        if (wGrid* owner = cell->ParentGrid()) owner->RegUndo(record);
-        cell->ManageMasks();
+        const clsCell* model = BoundCell(cell);
+        DocumentOf(cell).ToggleMask(model->GridIndex(), index);
         UpdateColors();
         AfterPaletteEntry();
     });
@@ -556,6 +540,10 @@ bool wMain::HelpDigitsHidden() const {
 
 bool wMain::ManualHelpDigits() const {
     return mnuGridNoAutoMasks && mnuGridNoAutoMasks->isChecked();
+}
+
+void wMain::PrintGrid(wGrid& grid) {
+    PrintFunctions::DoPrint(grid);
 }
 
 wGrid* wMain::NewGridWindow() {

@@ -10,6 +10,8 @@
 #include "document/GridHost.h"
 
 class clsCell;
+class GridDocument;
+struct PlayModes;
 class ctrlCell;
 class wGrid;
 class MostRecentFilesClass;
@@ -57,6 +59,7 @@ public:
     bool HelpDigitsHidden() const override;
     bool ManualHelpDigits() const override;
     QWidget* DialogOwner() override { return this; }
+    void PrintGrid(wGrid& grid) override;
 
     // The active child window when it is a grid window, else nullptr.
     wGrid* ActiveGrid() const;
@@ -131,7 +134,10 @@ private:
     QString DuplicateCaption(const QString& caption) const;
     // Deletes a grid window without asking (one the player never saw, or already agreed).
     void DiscardGridWindow(wGrid* grid);
-    std::string CellSnapshot(ctrlCell* cell) const;
+    // The entry modes as the check marks stand.
+    PlayModes Modes() const;
+    // The document of the grid window a view belongs to; a view without one is a failure (91).
+    static GridDocument& DocumentOf(ctrlCell* cell);
     // The view's model cell; a view without one is a failure (91).
     static clsCell* BoundCell(ctrlCell* cell);
     // The active grid window, or a beep and nullptr when there is none.

@@ -60,20 +60,20 @@ int KeyCode(int qtKey, bool keypad) {
         case Home:
             return 36;
         case Left:
-            return 37;
+            return Code::Left;
         case Up:
-            return 38;
+            return Code::Up;
         case Right:
-            return 39;
+            return Code::Right;
         case Down:
-            return 40;
+            return Code::Down;
         case Print:
         case SysReq:
             return 44;
         case Insert:
             return 45;
         case Delete:
-            return 46;
+            return Code::Delete;
         case Help:
             return 47;
         case Meta:

@@ -64,6 +64,19 @@ inline constexpr int Help = 0x01000058;
 inline constexpr int AltGr = 0x01001103;
 }  // namespace QtKey
 
+// The classic key codes and character codes the grid window acts on.
+namespace Code {
+inline constexpr int Left = 37;
+inline constexpr int Up = 38;
+inline constexpr int Right = 39;
+inline constexpr int Down = 40;
+inline constexpr int Delete = 46;
+// Character codes of the digits "0", "1" and "9".
+inline constexpr int Digit0 = 48;
+inline constexpr int Digit1 = 49;
+inline constexpr int Digit9 = 57;
+}  // namespace Code
+
 // The classic key code of a key; keypad tells a key of the numeric keypad. Keys without a
 // code (most non-US punctuation, media keys) give 0.
 int KeyCode(int qtKey, bool keypad);

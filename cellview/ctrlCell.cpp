@@ -185,6 +185,18 @@ void ctrlCell::SetLocked(bool locked) {
     });
 }
 
+void ctrlCell::ShowCell() {
+    Guard("ctrlCell.ShowCell", [&] {
+        if (!mCell) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+        const std::uint8_t value = mCell->Value();
+        mValueText = value == 0 ? QString() : QString::number(value);
+        mShownLocked = mCell->Locked();
+        mValueColor = mShownLocked ? mLockedColor : mActiveColor;
+        update();
+        ManageMasks();
+    });
+}
+
 void ctrlCell::DoSelect() {
     Guard("ctrlCell.DoSelect", [&] { emit Click(); });
 }

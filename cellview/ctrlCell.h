@@ -42,6 +42,9 @@ public:
     bool NoMask() const { return mNoMask; }
     void SetNoMask(bool noMask) { mNoMask = noMask; }
 
+    // Shows the bound cell as it stands: its large digit, the lock's colour and the small digits.
+    // Writes nothing into the cell.
+    void ShowCell();
     // Raises Click, exactly as a click of the player does.
     void DoSelect();
     void SetColors(long backColor, long activeColor, long lockedColor, long numColor);

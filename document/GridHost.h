@@ -3,11 +3,12 @@
 class QString;
 class QWidget;
 class ctrlCell;
+class wGrid;
 
 // What a grid window asks of the frame that holds it: the two help-digit modes, the program's
-// current cell, value entry, the status line, the frame's caption and the owner of the dialogs
-// it opens. The frame implements it and passes itself to each window it makes, so a grid window
-// never names the frame. A window made without a host asks Current() at each call, and does
+// current cell, value entry, printing, the status line, the frame's caption and the owner of the
+// dialogs it opens. The frame implements it and passes itself to each window it makes, so a grid
+// window never names the frame. A window made without a host asks Current() at each call, and does
 // without one when there is none.
 class GridHost {
 public:
@@ -27,6 +28,8 @@ public:
     // The status line's path panel and the frame's caption.
     virtual void SetStatusPath(const QString& path) = 0;
     virtual void SetCaption(const QString& caption) = 0;
+    // Prints the grid of the window (asks for the printer first).
+    virtual void PrintGrid(wGrid& grid) = 0;
     // The window that owns the save dialog and the progress window.
     virtual QWidget* DialogOwner() = 0;
 

@@ -4,14 +4,11 @@
 #include <QFrame>
 #include <QPalette>
 #include <QResizeEvent>
-#include <cerrno>
-#include <filesystem>
 
+#include "cellview/KeyMapping.h"
 #include "cellview/ctrlCell.h"
-#include "document/GridFileCodec.h"
 #include "document/GridLayout.h"
 #include "engine/wCancel.h"
-#include "printing/PrintFunctions.h"
 #include "services/ColorSlots.h"
 #include "services/ErrorHandling.h"
 #include "services/FilesPaths.h"
@@ -34,49 +31,20 @@ QRect Snapped(const GridLayout::Box& box) {
                  GridLayout::Snap(box.top + box.height) - top);
 }
 
-// The error number of a failed save, from what the system said last.
-long SaveFailure(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return ErrorHandling::errPermissionDenied;
-        case ENOSPC:
-        case EDQUOT:
-            return ErrorHandling::errDiskFull;
-        case ENOENT:
-        case ENOTDIR:
-            return ErrorHandling::errPathNotFound;
-        default:
-            return ErrorHandling::errPathFileAccess;
-    }
-}
-
-void ApplySquare(ctrlCell& view, const GridFileCodec::Square& square) {
-    view.SetValue(square.value);
-    view.SetLocked(square.locked);
-    if (clsCell* cell = view.Cell())
-        for (int d = 1; d <= 9; ++d)
-            cell->SetInhib(d, square.Inhib(d));
-}
-
 }  // namespace
 
 wGrid::wGrid(GridHost* host, QWidget* parent) : QWidget(parent), mHost(host) {
     setObjectName("wGrid");
     setWindowTitle("Grille");
     Guard("wGrid.Form_Load", [&] {
-        mGrid = std::make_unique<clsGrid>();
-        mGrid->SetNoAutoMask(ManualHelpDigits());
-        mJournal.assign(1, std::string());
-        mJournalPosition = 0;
+        mDocument = std::make_unique<GridDocument>(ManualHelpDigits());
         const bool noMask = HelpDigitsHidden();
         for (int i = 1; i <= 81; ++i) {
             auto* view = new ctrlCell(this);
             mCells[static_cast<std::size_t>(i)] = view;
             view->setObjectName(QString("ctrlCells_%1").arg(i));
             view->SetIndex(i);
-            view->SetCell(mGrid->Cells(i));
+            view->SetCell(mDocument->Grid().Cells(i));
             view->SetParentGrid(this);
             view->show();
             view->SetValue(0);
@@ -99,7 +67,8 @@ wGrid::wGrid(GridHost* host, QWidget* parent) : QWidget(parent), mHost(host) {
             }
         }
     });
-    if (!mGrid) mGrid = std::make_unique<clsGrid>();
+    if (!mDocument) mDocument = std::make_unique<GridDocument>();
+    mDocument->AddListener(this);
 }
 
 wGrid::~wGrid() {
@@ -204,20 +173,32 @@ void wGrid::ctrlCells_KeyDown(int /*index*/, int keyCode, int /*shift*/) {
     Guard("wGrid.ctrlCells_KeyDown", [&] {
         GridHost* main = Host();
         if (!main) return;
-        if (keyCode == 46) {
+        if (keyCode == KeyMapping::Code::Delete) {
             main->cmdValue_Click(0);
             return;
         }
-        // Without a current square an arrow has nothing to move.
+        Direction direction;
+        switch (keyCode) {
+            case KeyMapping::Code::Right:
+                direction = Direction::Right;
+                break;
+            case KeyMapping::Code::Left:
+                direction = Direction::Left;
+                break;
+            case KeyMapping::Code::Down:
+                direction = Direction::Down;
+                break;
+            case KeyMapping::Code::Up:
+                direction = Direction::Up;
+                break;
+            default:
+                return;
+        }
+        // The square that moves is the current cell, whichever view reported the key; without
+        // one an arrow has nothing to move.
         ctrlCell* cur = main->Cell();
         if (!cur || !cur->Cell()) return;
-        const clsCell& cell = *cur->Cell();
-        const int idx = cell.GridIndex();
-        int target = 0;
-        if (keyCode == 39 && cell.Col() < 9) target = idx + 1;
-        if (keyCode == 37 && cell.Col() > 1) target = idx - 1;
-        if (keyCode == 40 && cell.Row() < 9) target = idx + 9;
-        if (keyCode == 38 && cell.Row() > 1) target = idx - 9;
+        const int target = GridDocument::Neighbour(cur->Cell()->GridIndex(), direction);
         ctrlCell* view = ctrlCells(target);
         if (!view) return;
         view->setFocus();
@@ -232,7 +213,8 @@ void wGrid::ctrlCells_Keypress(int index, int keyAscii) {
         GridHost* main = Host();
         if (!main) return;
         main->SetCell(ctrlCells(index));
-        if (keyAscii >= 49 && keyAscii <= 57) main->cmdValue_Click(keyAscii - 48);
+        if (keyAscii >= KeyMapping::Code::Digit1 && keyAscii <= KeyMapping::Code::Digit9)
+            main->cmdValue_Click(keyAscii - KeyMapping::Code::Digit0);
     });
 }
 
@@ -248,7 +230,7 @@ void wGrid::Form_Activate() {
     Guard("wGrid.Form_Activate", [&] {
         GridHost* main = Host();
         if (!main) return;
-        main->SetStatusPath(QString::fromStdString(mPath));
+        main->SetStatusPath(QString::fromStdString(Path()));
         main->SetCaption(QString(Platform::AppTitle) + " - " + Caption());
         main->SetCell(ActiveCellView());
         main->UpdateColors();
@@ -274,7 +256,7 @@ bool wGrid::Form_QueryUnload() {
     // A failure before the decision lets the window close.
     bool mayClose = true;
     Guard("wGrid.Form_QueryUnload", [&] {
-        if (!mGrid->Modified()) return;
+        if (!Grid().Modified()) return;
         const std::string caption = Caption().toStdString();
         const auto answer = Platform::MsgBox(
             "La grille " + caption + " a été modifiée.\r\nVoulez-vous la sauvegarder ?",
@@ -284,7 +266,7 @@ bool wGrid::Form_QueryUnload() {
             return;
         }
         if (answer != Platform::Answer::Yes) return;
-        if (mPath.empty()) {
+        if (Path().empty()) {
             int filterIndex = 0;
             QWidget* owner = DialogOwner();
             const std::string chosen = FilesPaths::FileDialog(
@@ -294,10 +276,10 @@ bool wGrid::Form_QueryUnload() {
                 mayClose = false;
                 return;
             }
-            mPath = chosen;  // the caption stays as it is
+            mDocument->SetPath(chosen);  // the caption stays as it is
         }
         // A failed save has been reported; closing now would lose the changes.
-        if (!SaveFile(mPath)) mayClose = false;
+        if (!SaveFile(Path())) mayClose = false;
     });
     return mayClose;
 }
@@ -311,73 +293,55 @@ void wGrid::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// --- What the document tells the window -----------------------------------------------------
+
+void wGrid::SquareChanged(int index) {
+    if (ctrlCell* view = ctrlCells(index)) view->ShowCell();
+}
+
+void wGrid::CandidatesChanged() {
+    const bool noMask = HelpDigitsHidden();
+    for (int i = 1; i <= 81; ++i) {
+        if (ctrlCell* view = ctrlCells(i)) {
+            view->SetNoMask(noMask);
+            view->ManageMasks();
+        }
+    }
+}
+
+void wGrid::GridReplaced() {
+    for (int i = 1; i <= 81; ++i) {
+        if (ctrlCell* view = ctrlCells(i)) {
+            view->SetCell(Grid().Cells(i));
+            view->ShowCell();
+        }
+    }
+}
+
 // --- Document operations ---------------------------------------------------------------------
 
 void wGrid::SetPath(const std::string& path) {
     Guard("wGrid.Path", [&] {
-        mPath = path;
-        SetCaption(
-            QString::fromStdString(FilesPaths::StripExtension(FilesPaths::FileNameOf(path))));
+        mDocument->SetPath(path);
+        SetCaption(QString::fromStdString(GridDocument::CaptionOf(path)));
     });
 }
 
 bool wGrid::NoAutoMask() const {
-    return mGrid->NoAutoMask();
+    return mDocument->NoAutoMask();
 }
 
 void wGrid::SetNoAutoMask(bool on) {
-    Guard("wGrid.NoAutoMask", [&] {
-        mGrid->SetNoAutoMask(on);
-        UpdateGrid();
-    });
+    Guard("wGrid.NoAutoMask", [&] { mDocument->SetNoAutoMask(on); });
 }
 
 void wGrid::UpdateGrid() {
-    Guard("wGrid.UpdateGrid", [&] {
-        const bool noMask = HelpDigitsHidden();
-        mGrid->ManageAvails();
-        for (int i = 1; i <= 81; ++i) {
-            if (ctrlCell* view = ctrlCells(i)) {
-                view->SetNoMask(noMask);
-                view->ManageMasks();
-            }
-        }
-    });
-}
-
-std::array<int, 81> wGrid::Givens() const {
-    std::array<int, 81> givens{};
-    for (int i = 1; i <= 81; ++i) {
-        const clsCell& cell = *mGrid->Cells(i);
-        givens[static_cast<std::size_t>(i - 1)] = cell.Locked() ? cell.Value() : -1;
-    }
-    return givens;
+    Guard("wGrid.UpdateGrid", [&] { mDocument->ManageAvails(); });
 }
 
 bool wGrid::CreateGrid() {
     bool result = false;
-    Guard("wGrid.CreateGrid", [&] {
-        // Built aside: a generation that fails leaves the window as it was.
-        auto shown = std::make_unique<clsGrid>();
-        shown->SetNoAutoMask(ManualHelpDigits());
-        auto solution = std::make_unique<clsGrid>();
-        if (!solution->CreateGrid()) return;
-        for (int i = 1; i <= 81; ++i) {
-            ctrlCell* view = ctrlCells(i);
-            if (!view) continue;
-            view->SetCell(shown->Cells(i));
-            const clsCell& answer = *solution->Cells(i);
-            if (answer.Locked()) {
-                view->SetLocked(true);
-                view->SetValue(answer.Value());
-            }
-        }
-        mGrid = std::move(shown);
-        mSolution = std::move(solution);
-        mSolutionGivens = Givens();
-        UpdateGrid();
-        result = true;
-    });
+    Guard("wGrid.CreateGrid", [&] { result = mDocument->CreateGrid(ManualHelpDigits()); });
     return result;
 }
 
@@ -385,72 +349,40 @@ void wGrid::SolveGrid() {
     Guard("wGrid.SolveGrid", [&] {
         wCancel progress(DialogOwner());
         progress.show();
-        mGrid->SolveGrid();
+        mDocument->SolveGrid();
         progress.close();
-        UpdateGrid();
     });
 }
 
 std::int16_t wGrid::TestGrid() {
     std::int16_t result = 0;
     Guard("wGrid.TestGrid", [&] {
-        // A solution made from other givens (changed in initialisation mode) is no answer key.
-        const auto givens = Givens();
-        if (!mSolution || !mSolution->Solved() || givens != mSolutionGivens) {
-            auto solution = std::make_unique<clsGrid>();
-            for (int i = 1; i <= 81; ++i) {
-                solution->Cells(i)->SetValue(mGrid->Cells(i)->Value());
-                solution->Cells(i)->SetLocked(mGrid->Cells(i)->Locked());
-            }
+        if (!mDocument->AnswerKeyReady()) {
             wCancel progress(DialogOwner());
             progress.show();
-            solution->SolveGrid();
+            mDocument->ComputeAnswerKey();
             progress.close();
-            mSolution = std::move(solution);
-            mSolutionGivens = givens;
         }
-        if (!mSolution->Solved()) {
-            result = -1;
-            return;
-        }
-        std::int16_t wrong = 0;
-        for (int i = 1; i <= 81; ++i) {
-            const int shown = mGrid->Cells(i)->Value();
-            if (shown > 0 && shown != mSolution->Cells(i)->Value()) ++wrong;
-        }
-        result = wrong;
+        result = static_cast<std::int16_t>(mDocument->WrongEntries());
     });
     return result;
 }
 
 bool wGrid::IsComplete() {
     bool result = false;
-    Guard("wGrid.IsComplete", [&] {
-        for (int i = 1; i <= 81; ++i)
-            if (mGrid->Cells(i)->Value() == 0) return;
-        result = true;
-    });
+    Guard("wGrid.IsComplete", [&] { result = mDocument->IsComplete(); });
     return result;
 }
 
 void wGrid::CopyFrom(wGrid& source) {
-    Guard("wGrid.CopyFrom", [&] {
-        for (int i = 1; i <= 81; ++i) {
-            ctrlCell* to = ctrlCells(i);
-            ctrlCell* from = source.ctrlCells(i);
-            if (!to || !from) ErrorHandling::Raise(ErrorHandling::errMissingObject);
-            to->SetValue(from->Value());
-            to->SetLocked(from->Locked());
-            if (to->Cell() && from->Cell())
-                for (int d = 1; d <= 9; ++d)
-                    to->Cell()->SetInhib(d, from->Cell()->Inhib(d));
-        }
-        UpdateGrid();
-    });
+    Guard("wGrid.CopyFrom", [&] { mDocument->CopyFrom(source.Document()); });
 }
 
 void wGrid::PrintGrid() {
-    Guard("wGrid.PrintGrid", [&] { PrintFunctions::DoPrint(*this); });
+    Guard("wGrid.PrintGrid", [&] {
+        // Printing sits above the grid window: the host runs it with this window.
+        if (GridHost* host = Host()) host->PrintGrid(*this);
+    });
 }
 
 // --- Grid file -------------------------------------------------------------------------------
@@ -458,74 +390,27 @@ void wGrid::PrintGrid() {
 bool wGrid::SaveFile(const std::string& file) {
     bool result = false;
     Guard("wGrid.SaveFile", [&] {
-        GridFileCodec::Squares squares;
-        for (int i = 1; i <= 81; ++i) {
-            ctrlCell* view = ctrlCells(i);
-            if (!view || !view->Cell()) ErrorHandling::Raise(ErrorHandling::errMissingObject);
-            squares[static_cast<std::size_t>(i - 1)] = GridFileCodec::SquareOf(*view->Cell());
-        }
-        // Written whole beside the target and renamed over it: a failure leaves the old file.
-        errno = 0;
-        if (!FilesPaths::WriteFileAtomic(file, GridFileCodec::FileText(squares)))
-            ErrorHandling::Raise(SaveFailure(errno));
-        for (int i = 1; i <= 81; ++i)
-            ctrlCells(i)->Cell()->SetModified(false);
+        mDocument->SaveFile(file);
         result = true;
     });
     return result;
 }
 
 bool wGrid::LoadFile(const std::string& file) {
-    bool exists = false;
-    if (!Guard("wGrid.LoadFile", [&] {
-            std::error_code ec;
-            exists = std::filesystem::is_regular_file(file, ec);
-        }))
-        return false;
-    if (!exists) return false;
-    std::string text;
-    if (!FilesPaths::ReadFileText(file, text)) return false;
-    const auto entries = GridFileCodec::EntryTexts(text);
-    const bool noMask = HelpDigitsHidden();
-    for (int i = 1; i <= 81; ++i) {
-        // A malformed entry goes to the caller, which reports it.
-        const auto square = GridFileCodec::ParseEntry(entries[static_cast<std::size_t>(i - 1)]);
-        ctrlCell* view = ctrlCells(i);
-        if (!view || !view->Cell()) ErrorHandling::Raise(ErrorHandling::errMissingObject);
-        ApplySquare(*view, square);
-        view->SetNoMask(noMask);
-        view->ManageMasks();
-        view->Cell()->SetModified(false);
-    }
-    mJournal.assign(1, std::string());
-    mJournalPosition = 0;
-    mGrid->ManageAvails();
-    UpdateGrid();
-    return true;
+    // Unguarded: a malformed entry goes to the caller, which reports it.
+    return mDocument->LoadFile(file);
 }
 
 // --- Undo journal ----------------------------------------------------------------------------
 
 void wGrid::RegUndo(const std::string& record) {
-    Guard("wGrid.RegUndo", [&] {
-        ++mJournalPosition;
-        mJournal.resize(static_cast<std::size_t>(mJournalPosition) + 1);
-        mJournal[static_cast<std::size_t>(mJournalPosition)] = record;
-    });
+    Guard("wGrid.RegUndo", [&] { mDocument->RegUndo(record); });
 }
 
-namespace {
-
-// Restores one half of a journal record; the number of the restored square.
-int Restore(wGrid& grid, const std::string& record, int half) {
-    const auto fields = GridFileCodec::ParseRecord(record, half);
-    ctrlCell* view = grid.ctrlCells(fields.index);
-    if (!view || !view->Cell()) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
-    ApplySquare(*view, fields.square);
-    return view->Cell()->GridIndex();
+void wGrid::SelectRestored(int index) {
+    if (ctrlCell* view = ctrlCells(index)) view->setFocus();
+    ctrlCells_Click(index);
 }
-
-}  // namespace
 
 void wGrid::Undo() {
     Guard("wGrid.Undo", [&] {
@@ -533,31 +418,21 @@ void wGrid::Undo() {
             Platform::Beep();
             return;
         }
-        if (mJournalPosition < 1) {
+        if (!mDocument->Journal().CanUndo()) {
             Platform::MsgBox("Rien à annuler", Platform::Buttons::OK, Platform::Icon::Information);
             return;
         }
-        const std::string record = mJournal[static_cast<std::size_t>(mJournalPosition)];
-        --mJournalPosition;
-        const int index = Restore(*this, record, 0);
-        UpdateGrid();
-        ctrlCells(index)->setFocus();
-        ctrlCells_Click(index);
+        SelectRestored(mDocument->Undo());
     });
 }
 
 void wGrid::Redo() {
     Guard("wGrid.Redo", [&] {
-        if (mJournalPosition >= static_cast<int>(mJournal.size()) - 1) {
+        if (!mDocument->Journal().CanRedo()) {
             Platform::MsgBox("Rien à rétablir", Platform::Buttons::OK, Platform::Icon::Information);
             return;
         }
-        ++mJournalPosition;
-        const std::string record = mJournal[static_cast<std::size_t>(mJournalPosition)];
-        const int index = Restore(*this, record, 1);
-        UpdateGrid();
-        ctrlCells(index)->setFocus();
-        ctrlCells_Click(index);
+        SelectRestored(mDocument->Redo());
     });
 }
 
@@ -567,14 +442,6 @@ void wGrid::Reinit() {
             "Attention, vous allez rétablir cette grille à son état initial.\r\nÊtes-vous sûr ?",
             Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
         if (answer == Platform::Answer::Cancel) return;
-        for (int i = 1; i <= 81; ++i) {
-            clsCell& cell = *mGrid->Cells(i);
-            if (cell.Locked()) continue;
-            cell.SetValue(0);
-            for (int d = 1; d <= 9; ++d)
-                cell.SetInhib(d, false);
-        }
-        mGrid->ManageAvails();
-        UpdateGrid();
+        mDocument->Reinit();
     });
 }

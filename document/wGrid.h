@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "document/GridDocument.h"
 #include "document/GridHost.h"
-#include "model/clsGrid.h"
 
 class ctrlCell;
 class QFrame;
 
-// One open grid: 81 cell views under 20 line bars, the shown grid, the solution grid, the undo
-// journal and the file path. Lives inside a QMdiSubWindow of the main window.
-class wGrid : public QWidget {
+// The window of one open grid: 81 cell views under 20 line bars over a GridDocument, which holds
+// the grids, the path, the journal and the rules of play. The window translates the views'
+// events into calls on the document and its host, and repaints from the document's changes.
+// Lives inside a QMdiSubWindow of the main window.
+class wGrid : public QWidget, private GridDocumentListener {
     Q_OBJECT
 public:
     // Form_Load. The host is the frame that holds the window; without one the window asks
@@ -23,9 +25,11 @@ public:
     explicit wGrid(GridHost* host = nullptr, QWidget* parent = nullptr);
     ~wGrid() override;
 
-    clsGrid& Grid() { return *mGrid; }
-    const clsGrid& Grid() const { return *mGrid; }
-    std::string Path() const { return mPath; }
+    GridDocument& Document() { return *mDocument; }
+    const GridDocument& Document() const { return *mDocument; }
+    clsGrid& Grid() { return mDocument->Grid(); }
+    const clsGrid& Grid() const { return mDocument->Grid(); }
+    std::string Path() const { return mDocument->Path(); }
     // Stores the path and sets the caption to its file name without extension.
     void SetPath(const std::string& path);
     QString Caption() const { return windowTitle(); }
@@ -71,11 +75,11 @@ public:
     QFrame* picVBar(int index) const;
     QFrame* picHBar(int index) const;
     // The grid the entries are checked against; nullptr until one was generated or computed.
-    const clsGrid* SolutionGrid() const { return mSolution.get(); }
+    const clsGrid* SolutionGrid() const { return mDocument->SolutionGrid(); }
 
     // The journal, for tests: records (index 0 unused) and position.
-    const std::vector<std::string>& Journal() const { return mJournal; }
-    int JournalPosition() const { return mJournalPosition; }
+    const std::vector<std::string>& Journal() const { return mDocument->Journal().Records(); }
+    int JournalPosition() const { return mDocument->Journal().Position(); }
 
 public slots:
     void Form_Activate();
@@ -96,17 +100,16 @@ private:
     void ctrlCells_Keypress(int index, int keyAscii);
     // The window's active control when it is one of its own cell views, else nullptr.
     ctrlCell* ActiveCellView() const;
-    // The shown grid's givens as they are now: -1 for an unlocked square, else its value.
-    std::array<int, 81> Givens() const;
+    // Gives the restored square the focus and the selection after an undo or a redo.
+    void SelectRestored(int index);
+
+    // What the document tells the window.
+    void SquareChanged(int index) override;
+    void CandidatesChanged() override;
+    void GridReplaced() override;
 
     GridHost* mHost = nullptr;
-    std::unique_ptr<clsGrid> mGrid;
-    std::unique_ptr<clsGrid> mSolution;
-    // The givens the solution was made from; a solution is reused only while they hold.
-    std::array<int, 81> mSolutionGivens{};
-    std::string mPath;
-    std::vector<std::string> mJournal{std::string()};
-    int mJournalPosition = 0;
+    std::unique_ptr<GridDocument> mDocument;
     std::array<ctrlCell*, 82> mCells{};
     std::array<QFrame*, 10> picV{};
     std::array<QFrame*, 10> picH{};

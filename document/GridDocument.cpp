@@ -1,0 +1,332 @@
+#include "document/GridDocument.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "document/GridFileCodec.h"
+#include "services/ErrorHandling.h"
+#include "services/FilesPaths.h"
+
+namespace {
+
+// The error number of a failed save, from what the system said last.
+long SaveFailure(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return ErrorHandling::errPermissionDenied;
+        case ENOSPC:
+        case EDQUOT:
+            return ErrorHandling::errDiskFull;
+        case ENOENT:
+        case ENOTDIR:
+            return ErrorHandling::errPathNotFound;
+        default:
+            return ErrorHandling::errPathFileAccess;
+    }
+}
+
+void Apply(clsCell& cell, const GridFileCodec::Square& square) {
+    cell.SetValue(square.value);
+    cell.SetLocked(square.locked);
+    for (int d = 1; d <= 9; ++d)
+        cell.SetInhib(d, square.Inhib(d));
+}
+
+}  // namespace
+
+GridDocument::GridDocument(bool manualHelpDigits) : mGrid(std::make_unique<clsGrid>()) {
+    mGrid->SetNoAutoMask(manualHelpDigits);
+}
+
+std::string GridDocument::CaptionOf(const std::string& path) {
+    return FilesPaths::StripExtension(FilesPaths::FileNameOf(path));
+}
+
+void GridDocument::AddListener(GridDocumentListener* listener) {
+    if (listener && std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
+        mListeners.push_back(listener);
+}
+
+void GridDocument::RemoveListener(GridDocumentListener* listener) {
+    std::erase(mListeners, listener);
+}
+
+void GridDocument::NotifySquare(int index) {
+    for (GridDocumentListener* listener : std::vector(mListeners))
+        listener->SquareChanged(index);
+}
+
+void GridDocument::NotifyCandidates() {
+    for (GridDocumentListener* listener : std::vector(mListeners))
+        listener->CandidatesChanged();
+}
+
+void GridDocument::NotifyReplaced() {
+    for (GridDocumentListener* listener : std::vector(mListeners))
+        listener->GridReplaced();
+}
+
+clsCell& GridDocument::CellAt(int square) {
+    clsCell* cell = mGrid->Cells(square);
+    if (!cell) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+    return *cell;
+}
+
+const clsCell& GridDocument::CellAt(int square) const {
+    const clsCell* cell = mGrid->Cells(square);
+    if (!cell) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+    return *cell;
+}
+
+// --- Entry -------------------------------------------------------------------------------------
+
+Refusal GridDocument::ValueRefusal(int square, int digit, const PlayModes& modes) const {
+    const clsCell* cell = mGrid->Cells(square);
+    if (!cell) return Refusal::NoSquare;
+    if (cell->Locked() && !modes.initialisation) return Refusal::Given;
+    // With help digits hidden the player may enter anything, even a digit the row holds.
+    if (modes.helpDigitsHidden || digit < 1) return Refusal::None;
+    if (!cell->Avail(digit)) return Refusal::NotCandidate;
+    if (cell->Inhib(digit)) return Refusal::Inhibited;
+    return Refusal::None;
+}
+
+EntryResult GridDocument::EnterValue(int square, int digit, const PlayModes& modes) {
+    EntryResult result;
+    result.refusal = ValueRefusal(square, digit, modes);
+    if (!result.Applied()) return result;
+    clsCell& cell = CellAt(square);
+    const std::string before = Snapshot(square);
+    cell.SetValue(digit);
+    // In initialisation mode an entered digit becomes a given; a cleared square never is one.
+    // Both writes happen, as either may mark the square modified.
+    cell.SetLocked(modes.initialisation);
+    if (digit == 0) cell.SetLocked(false);
+    NotifySquare(square);
+    result.record = before + "|" + Snapshot(square);
+    ManageAvails();
+    RegUndo(result.record);
+    result.complete = IsComplete();
+    return result;
+}
+
+EntryResult GridDocument::ToggleMask(int square, int digit) {
+    EntryResult result;
+    if (!mGrid->Cells(square)) {
+        result.refusal = Refusal::NoSquare;
+        return result;
+    }
+    clsCell& cell = CellAt(square);
+    const std::string before = Snapshot(square);
+    if (digit >= 1 && digit <= 9) {
+        cell.SetInhib(digit, !cell.Inhib(digit));
+    } else if (digit == 0) {
+        for (int d = 1; d <= 9; ++d)
+            cell.SetInhib(d, false);
+    }
+    result.record = before + "|" + Snapshot(square);
+    RegUndo(result.record);
+    NotifySquare(square);
+    result.complete = IsComplete();
+    return result;
+}
+
+std::string GridDocument::Snapshot(int square) const {
+    const clsCell& cell = CellAt(square);
+    return GridFileCodec::Snapshot(cell.GridIndex(), GridFileCodec::SquareOf(cell));
+}
+
+// --- Journal -----------------------------------------------------------------------------------
+
+void GridDocument::RegUndo(const std::string& record) {
+    mJournal.Register(record);
+}
+
+int GridDocument::Restore(const std::string& record, int half) {
+    const auto fields = GridFileCodec::ParseRecord(record, half);
+    clsCell& cell = CellAt(fields.index);
+    Apply(cell, fields.square);
+    NotifySquare(cell.GridIndex());
+    return cell.GridIndex();
+}
+
+int GridDocument::Undo() {
+    // The position moves first: a record that fails to apply is still stepped over.
+    const std::string record = mJournal.StepBack();
+    const int index = Restore(record, 0);
+    ManageAvails();
+    return index;
+}
+
+int GridDocument::Redo() {
+    const std::string record = mJournal.StepForward();
+    const int index = Restore(record, 1);
+    ManageAvails();
+    return index;
+}
+
+void GridDocument::Reinit() {
+    for (int i = 1; i <= 81; ++i) {
+        clsCell& cell = CellAt(i);
+        if (cell.Locked()) continue;
+        cell.SetValue(0);
+        for (int d = 1; d <= 9; ++d)
+            cell.SetInhib(d, false);
+        NotifySquare(i);
+    }
+    ManageAvails();
+}
+
+// --- Candidates and whole-grid operations ------------------------------------------------------
+
+void GridDocument::SetNoAutoMask(bool on) {
+    mGrid->SetNoAutoMask(on);
+    ManageAvails();
+}
+
+void GridDocument::ManageAvails() {
+    mGrid->ManageAvails();
+    NotifyCandidates();
+}
+
+bool GridDocument::IsComplete() const {
+    for (int i = 1; i <= 81; ++i)
+        if (CellAt(i).Value() == 0) return false;
+    return true;
+}
+
+std::array<int, 81> GridDocument::Givens() const {
+    std::array<int, 81> givens{};
+    for (int i = 1; i <= 81; ++i) {
+        const clsCell& cell = CellAt(i);
+        givens[static_cast<std::size_t>(i - 1)] = cell.Locked() ? cell.Value() : -1;
+    }
+    return givens;
+}
+
+bool GridDocument::CreateGrid(bool manualHelpDigits) {
+    // Built aside: a generation that fails leaves the document as it was.
+    auto shown = std::make_unique<clsGrid>();
+    shown->SetNoAutoMask(manualHelpDigits);
+    auto solution = std::make_unique<clsGrid>();
+    if (!solution->CreateGrid()) return false;
+    for (int i = 1; i <= 81; ++i) {
+        const clsCell& answer = *solution->Cells(i);
+        if (!answer.Locked()) continue;
+        clsCell& clue = *shown->Cells(i);
+        clue.SetLocked(true);
+        clue.SetValue(answer.Value());
+    }
+    mGrid = std::move(shown);
+    mSolution = std::move(solution);
+    mSolutionGivens = Givens();
+    NotifyReplaced();
+    ManageAvails();
+    return true;
+}
+
+void GridDocument::SolveGrid() {
+    mGrid->SolveGrid();
+    ManageAvails();
+}
+
+void GridDocument::CopyFrom(const GridDocument& source) {
+    for (int i = 1; i <= 81; ++i) {
+        const clsCell& from = source.CellAt(i);
+        clsCell& to = CellAt(i);
+        to.SetValue(from.Value());
+        to.SetLocked(from.Locked());
+        for (int d = 1; d <= 9; ++d)
+            to.SetInhib(d, from.Inhib(d));
+        NotifySquare(i);
+    }
+    ManageAvails();
+}
+
+// --- Answer key --------------------------------------------------------------------------------
+
+bool GridDocument::AnswerKeyReady() const {
+    // A solution made from other givens (changed in initialisation mode) is no answer key.
+    return mSolution && mSolution->Solved() && Givens() == mSolutionGivens;
+}
+
+void GridDocument::ComputeAnswerKey() {
+    auto solution = std::make_unique<clsGrid>();
+    for (int i = 1; i <= 81; ++i) {
+        const clsCell& shown = CellAt(i);
+        solution->Cells(i)->SetValue(shown.Value());
+        solution->Cells(i)->SetLocked(shown.Locked());
+    }
+    solution->SolveGrid();
+    mSolution = std::move(solution);
+    mSolutionGivens = Givens();
+}
+
+int GridDocument::WrongEntries() const {
+    if (!mSolution || !mSolution->Solved()) return -1;
+    return static_cast<int>(WrongSquares().size());
+}
+
+std::vector<int> GridDocument::WrongSquares() const {
+    std::vector<int> wrong;
+    if (!mSolution || !mSolution->Solved()) return wrong;
+    for (int i = 1; i <= 81; ++i) {
+        const int shown = CellAt(i).Value();
+        if (shown > 0 && shown != mSolution->Cells(i)->Value()) wrong.push_back(i);
+    }
+    return wrong;
+}
+
+// --- File --------------------------------------------------------------------------------------
+
+void GridDocument::SaveFile(const std::string& file) {
+    GridFileCodec::Squares squares;
+    for (int i = 1; i <= 81; ++i)
+        squares[static_cast<std::size_t>(i - 1)] = GridFileCodec::SquareOf(CellAt(i));
+    // Written whole beside the target and renamed over it: a failure leaves the old file.
+    errno = 0;
+    if (!FilesPaths::WriteFileAtomic(file, GridFileCodec::FileText(squares)))
+        ErrorHandling::Raise(SaveFailure(errno));
+    mGrid->SetModified(false);
+}
+
+bool GridDocument::LoadFile(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    std::string text;
+    if (!FilesPaths::ReadFileText(file, text)) return false;
+    const auto entries = GridFileCodec::EntryTexts(text);
+    for (int i = 1; i <= 81; ++i) {
+        // A malformed entry goes to the caller, which reports it.
+        const auto square = GridFileCodec::ParseEntry(entries[static_cast<std::size_t>(i - 1)]);
+        clsCell& cell = CellAt(i);
+        Apply(cell, square);
+        cell.SetModified(false);
+        NotifySquare(i);
+    }
+    mJournal.Reset();
+    ManageAvails();
+    return true;
+}
+
+// --- Navigation --------------------------------------------------------------------------------
+
+int GridDocument::Neighbour(int square, Direction direction) {
+    if (square < 1 || square > 81) return 0;
+    const int row = (square - 1) / 9 + 1;
+    const int col = (square - 1) % 9 + 1;
+    switch (direction) {
+        case Direction::Right:
+            return col < 9 ? square + 1 : 0;
+        case Direction::Left:
+            return col > 1 ? square - 1 : 0;
+        case Direction::Down:
+            return row < 9 ? square + 9 : 0;
+        case Direction::Up:
+            return row > 1 ? square - 9 : 0;
+    }
+    return 0;
+}

@@ -1,0 +1,484 @@
+#include "document/GridDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/GridFileCodec.h"
+#include "engine/ExcelProcs.h"
+#include "services/ErrorHandling.h"
+#include "support/TempEnv.h"
+
+namespace {
+
+// A valid solved grid: digit of square 1..81.
+int SolutionAt(int index) {
+    const int r = (index - 1) / 9, c = (index - 1) % 9;
+    return (r * 3 + r / 3 + c) % 9 + 1;
+}
+
+struct Given {
+    int index;
+    int value;
+    bool locked;
+    int mask;  // sum of 2^d over the inhibited digits d
+};
+
+void Put(GridDocument& doc, const Given& g) {
+    clsCell& cell = *doc.Grid().Cells(g.index);
+    cell.SetValue(g.value);
+    cell.SetLocked(g.locked);
+    for (int d = 1; d <= 9; ++d)
+        cell.SetInhib(d, (g.mask & (1 << d)) != 0);
+}
+
+// Every square of the valid grid locked, except the ones listed (left empty and unlocked).
+void FillAllBut(GridDocument& doc, std::initializer_list<int> open) {
+    for (int i = 1; i <= 81; ++i) {
+        bool skip = false;
+        for (int o : open)
+            skip = skip || o == i;
+        if (!skip) Put(doc, {i, SolutionAt(i), true, 0});
+    }
+}
+
+// A progress window that stays open, so the solver runs its attempts.
+class OpenProgress final : public ExcelProcs::ProgressSink {
+public:
+    OpenProgress() : mPrevious(ExcelProcs::CurrentProgressSink()) {
+        ExcelProcs::SetProgressSink(this);
+    }
+    ~OpenProgress() override { ExcelProcs::SetProgressSink(mPrevious); }
+    OpenProgress(const OpenProgress&) = delete;
+    OpenProgress& operator=(const OpenProgress&) = delete;
+    bool ProgressVisible() const override { return true; }
+    void SetProgress(float) override {}
+
+private:
+    ExcelProcs::ProgressSink* mPrevious;
+};
+
+// What a document told its listener, in order.
+struct Recorder : GridDocumentListener {
+    std::vector<std::string> heard;
+    void SquareChanged(int index) override { heard.push_back("square " + std::to_string(index)); }
+    void CandidatesChanged() override { heard.push_back("candidates"); }
+    void GridReplaced() override { heard.push_back("replaced"); }
+};
+
+struct EntryCase {
+    const char* name;
+    std::vector<Given> setup;
+    bool manualHelpDigits;
+    PlayModes modes;
+    int square;
+    int digit;
+    Refusal refusal;
+    const char* record;  // "" when refused
+    GridFileCodec::Square after;
+};
+
+const PlayModes Play{false, false};
+const PlayModes Init{true, false};
+const PlayModes Hidden{false, true};
+
+const EntryCase EntryCases[] = {
+    {"empty square takes a candidate",
+     {},
+     false,
+     Play,
+     12,
+     7,
+     Refusal::None,
+     "12|0|0|0|12|7|0|0",
+     {7, false, 0}},
+    {"a given is refused outside initialisation mode",
+     {{5, 3, true, 0}},
+     false,
+     Play,
+     5,
+     4,
+     Refusal::Given,
+     "",
+     {3, true, 0}},
+    {"clearing a given is refused outside initialisation mode",
+     {{81, 9, true, 0}},
+     false,
+     Play,
+     81,
+     0,
+     Refusal::Given,
+     "",
+     {9, true, 0}},
+    {"a given changes in initialisation mode and stays locked",
+     {{5, 3, true, 0}},
+     false,
+     Init,
+     5,
+     4,
+     Refusal::None,
+     "5|3|1|0|5|4|1|0",
+     {4, true, 0}},
+    {"an entry in initialisation mode becomes a given",
+     {},
+     false,
+     Init,
+     81,
+     9,
+     Refusal::None,
+     "81|0|0|0|81|9|1|0",
+     {9, true, 0}},
+    {"clearing in initialisation mode empties and unlocks",
+     {{81, 9, true, 0}},
+     false,
+     Init,
+     81,
+     0,
+     Refusal::None,
+     "81|9|1|0|81|0|0|0",
+     {0, false, 0}},
+    {"a digit the row holds is refused",
+     {{12, 7, false, 0}},
+     false,
+     Play,
+     13,
+     7,
+     Refusal::NotCandidate,
+     "",
+     {0, false, 0}},
+    {"a digit the block holds is refused",
+     {{1, 4, true, 0}},
+     false,
+     Play,
+     21,
+     4,
+     Refusal::NotCandidate,
+     "",
+     {0, false, 0}},
+    {"an inhibited digit is refused",
+     {{13, 0, false, 16}},
+     false,
+     Play,
+     13,
+     4,
+     Refusal::Inhibited,
+     "",
+     {0, false, 16}},
+    {"with help digits hidden a conflicting digit goes in",
+     {{12, 7, false, 0}},
+     false,
+     Hidden,
+     13,
+     7,
+     Refusal::None,
+     "13|0|0|0|13|7|0|0",
+     {7, false, 0}},
+    {"with help digits hidden an inhibited digit goes in",
+     {{13, 0, false, 16}},
+     false,
+     Hidden,
+     13,
+     4,
+     Refusal::None,
+     "13|0|0|16|13|4|0|16",
+     {4, false, 16}},
+    {"manual help digits let a conflicting digit in",
+     {{12, 7, false, 0}},
+     true,
+     Play,
+     13,
+     7,
+     Refusal::None,
+     "13|0|0|0|13|7|0|0",
+     {7, false, 0}},
+    {"manual help digits still refuse an inhibited one",
+     {{13, 0, false, 16}},
+     true,
+     Play,
+     13,
+     4,
+     Refusal::Inhibited,
+     "",
+     {0, false, 16}},
+    {"clearing is never a candidate question",
+     {{12, 7, false, 0}},
+     false,
+     Play,
+     12,
+     0,
+     Refusal::None,
+     "12|7|0|0|12|0|0|0",
+     {0, false, 0}},
+};
+
+class EntryRule : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryRule, RefusesOrEntersAndRecords) {
+    const EntryCase& c = GetParam();
+    GridDocument doc(c.manualHelpDigits);
+    for (const Given& g : c.setup)
+        Put(doc, g);
+    doc.ManageAvails();
+    const std::string before = doc.Snapshot(c.square);
+
+    EXPECT_EQ(doc.ValueRefusal(c.square, c.digit, c.modes), c.refusal);
+    const EntryResult result = doc.EnterValue(c.square, c.digit, c.modes);
+    EXPECT_EQ(result.refusal, c.refusal);
+    EXPECT_EQ(result.Applied(), c.refusal == Refusal::None);
+    EXPECT_EQ(result.record, c.record);
+    EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(c.square)), c.after);
+    if (result.Applied()) {
+        ASSERT_EQ(doc.Journal().Position(), 1);
+        EXPECT_EQ(doc.Journal().Records()[1], c.record);
+        EXPECT_EQ(std::string(c.record).substr(0, before.size() + 1), before + "|");
+    } else {
+        // A refused entry changes nothing and records nothing.
+        EXPECT_EQ(doc.Snapshot(c.square), before);
+        EXPECT_EQ(doc.Journal().Position(), 0);
+        EXPECT_EQ(doc.Journal().Records().size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GridDocument, EntryRule, testing::ValuesIn(EntryCases),
+                         [](const testing::TestParamInfo<EntryCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(GridDocument, EntryOutsideTheGridIsRefusedWithoutThrowing) {
+    GridDocument doc;
+    for (int square : {0, 82, -1}) {
+        EXPECT_EQ(doc.EnterValue(square, 5, Play).refusal, Refusal::NoSquare);
+        EXPECT_EQ(doc.ToggleMask(square, 5).refusal, Refusal::NoSquare);
+    }
+    EXPECT_EQ(doc.Journal().Position(), 0);
+}
+
+TEST(GridDocument, TheLastDigitCompletesTheGridAndRecomputesCandidates) {
+    GridDocument doc;
+    FillAllBut(doc, {40, 81});
+    doc.ManageAvails();
+    EXPECT_EQ(doc.Grid().Cells(81)->Avail(SolutionAt(81)), true);
+    EntryResult first = doc.EnterValue(40, SolutionAt(40), Play);
+    ASSERT_TRUE(first.Applied());
+    EXPECT_FALSE(first.complete);
+    // A full grid with a wrong digit is complete all the same; correctness is the answer check's.
+    GridDocument wrong(true);
+    FillAllBut(wrong, {81});
+    const EntryResult last = wrong.EnterValue(81, SolutionAt(81) % 9 + 1, Play);
+    ASSERT_TRUE(last.Applied());
+    EXPECT_TRUE(last.complete);
+    EXPECT_TRUE(wrong.IsComplete());
+
+    const EntryResult right = doc.EnterValue(81, SolutionAt(81), Play);
+    ASSERT_TRUE(right.Applied());
+    EXPECT_TRUE(right.complete);
+    // Its value is no candidate of its row any more.
+    EXPECT_FALSE(doc.Grid().Cells(73)->Avail(SolutionAt(81)));
+}
+
+TEST(GridDocument, MaskToggleRecordsAndIgnoresLockAndModes) {
+    GridDocument doc;
+    EntryResult r = doc.ToggleMask(81, 1);
+    EXPECT_EQ(r.record, "81|0|0|0|81|0|0|2");
+    r = doc.ToggleMask(81, 5);
+    EXPECT_EQ(r.record, "81|0|0|2|81|0|0|34");
+    r = doc.ToggleMask(81, 1);
+    EXPECT_EQ(r.record, "81|0|0|34|81|0|0|32");
+    r = doc.ToggleMask(81, 0);
+    EXPECT_EQ(r.record, "81|0|0|32|81|0|0|0");
+    // On a given too.
+    Put(doc, {40, 5, true, 0});
+    r = doc.ToggleMask(40, 3);
+    EXPECT_TRUE(r.Applied());
+    EXPECT_EQ(r.record, "40|5|1|0|40|5|1|8");
+    EXPECT_EQ(doc.Journal().Position(), 5);
+}
+
+TEST(GridDocument, UndoAndRedoWalkTheJournal) {
+    GridDocument doc;
+    ASSERT_TRUE(doc.EnterValue(12, 7, Play).Applied());
+    ASSERT_TRUE(doc.ToggleMask(40, 3).Applied());
+    EXPECT_FALSE(doc.Journal().CanRedo());
+
+    EXPECT_EQ(doc.Undo(), 40);
+    EXPECT_FALSE(doc.Grid().Cells(40)->Inhib(3));
+    EXPECT_EQ(doc.Undo(), 12);
+    EXPECT_EQ(doc.Grid().Cells(12)->Value(), 0);
+    EXPECT_FALSE(doc.Journal().CanUndo());
+    // The 7 is a candidate of its row again once undone.
+    EXPECT_TRUE(doc.Grid().Cells(13)->Avail(7));
+
+    EXPECT_EQ(doc.Redo(), 12);
+    EXPECT_EQ(doc.Grid().Cells(12)->Value(), 7);
+    EXPECT_FALSE(doc.Grid().Cells(13)->Avail(7));
+
+    // A new change drops the undone record.
+    ASSERT_TRUE(doc.EnterValue(1, 1, Play).Applied());
+    EXPECT_FALSE(doc.Journal().CanRedo());
+    EXPECT_EQ(doc.Journal().Records(),
+              (std::vector<std::string>{"", "12|0|0|0|12|7|0|0", "1|0|0|0|1|1|0|0"}));
+    EXPECT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(doc.Undo(), 12);
+}
+
+TEST(GridDocument, UndoOfAnInitialisationEntryUnlocksTheSquare) {
+    GridDocument doc;
+    ASSERT_TRUE(doc.EnterValue(30, 6, Init).Applied());
+    ASSERT_TRUE(doc.Grid().Cells(30)->Locked());
+    doc.Undo();
+    EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(30)), GridFileCodec::Square{});
+}
+
+TEST(GridDocument, ABrokenRecordThrowsAfterThePositionMoved) {
+    GridDocument doc;
+    doc.RegUndo("99|0|0|0|99|1|0|0");
+    try {
+        doc.Undo();
+        FAIL() << "no failure";
+    } catch (const ErrorHandling::AppError& e) {
+        EXPECT_EQ(e.Number(), ErrorHandling::errIndexOutOfRange);
+    }
+    EXPECT_EQ(doc.Journal().Position(), 0);
+    EXPECT_TRUE(doc.Journal().CanRedo());
+}
+
+TEST(GridDocument, ReinitKeepsGivensAndTheJournal) {
+    GridDocument doc;
+    Put(doc, {1, 5, true, 4});
+    Put(doc, {2, 6, false, 16});
+    doc.RegUndo("2|3|0|0|2|6|0|16");
+    doc.Reinit();
+    EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(1)), (GridFileCodec::Square{5, true, 4}));
+    EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(2)), GridFileCodec::Square{});
+    EXPECT_EQ(doc.Journal().Position(), 1);
+    doc.Undo();
+    EXPECT_EQ(doc.Grid().Cells(2)->Value(), 3);
+}
+
+TEST(GridDocument, ListenersHearEachChangeAfterItHappened) {
+    GridDocument doc;
+    Recorder recorder;
+    doc.AddListener(&recorder);
+    doc.AddListener(&recorder);  // once only
+    doc.EnterValue(12, 7, Play);
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"square 12", "candidates"}));
+    recorder.heard.clear();
+    doc.EnterValue(13, 7, Play);  // refused: nothing to show
+    EXPECT_TRUE(recorder.heard.empty());
+    doc.ToggleMask(13, 2);
+    EXPECT_EQ(recorder.heard, std::vector<std::string>{"square 13"});
+    recorder.heard.clear();
+    doc.Undo();
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"square 13", "candidates"}));
+    doc.RemoveListener(&recorder);
+    recorder.heard.clear();
+    doc.Undo();
+    EXPECT_TRUE(recorder.heard.empty());
+}
+
+TEST(GridDocument, TheAnswerKeyIsReusedWhileTheGivensHold) {
+    const OpenProgress progress;
+    GridDocument doc;
+    EXPECT_FALSE(doc.AnswerKeyReady());
+    EXPECT_EQ(doc.WrongEntries(), -1);
+    FillAllBut(doc, {5, 50});
+    doc.ComputeAnswerKey();
+    ASSERT_TRUE(doc.AnswerKeyReady());
+    const clsGrid* key = doc.SolutionGrid();
+    EXPECT_EQ(doc.WrongEntries(), 0);
+    // A wrong player's digit counts, an empty square never does.
+    ASSERT_TRUE(doc.EnterValue(5, SolutionAt(5) % 9 + 1, Hidden).Applied());
+    EXPECT_EQ(doc.WrongEntries(), 1);
+    EXPECT_EQ(doc.WrongSquares(), std::vector<int>{5});
+    EXPECT_TRUE(doc.AnswerKeyReady());
+    EXPECT_EQ(doc.SolutionGrid(), key);
+    // A given changed in initialisation mode makes the key stale.
+    ASSERT_TRUE(doc.EnterValue(50, SolutionAt(50), Init).Applied());
+    EXPECT_FALSE(doc.AnswerKeyReady());
+
+    // Givens without a solution: -1, and the key stays unready.
+    GridDocument clash;
+    Put(clash, {1, 5, true, 0});
+    Put(clash, {2, 5, true, 0});
+    clash.ComputeAnswerKey();
+    EXPECT_FALSE(clash.AnswerKeyReady());
+    EXPECT_EQ(clash.WrongEntries(), -1);
+}
+
+TEST(GridDocument, CopyFromTakesSquaresButNotPathJournalOrKey) {
+    GridDocument source;
+    source.SetPath("/tmp/a.cv3");
+    Put(source, {2, 7, false, 8});
+    Put(source, {3, 4, true, 0});
+    source.RegUndo("2|0|0|0|2|7|0|0");
+    GridDocument copy;
+    copy.CopyFrom(source);
+    for (int i = 1; i <= 81; ++i)
+        EXPECT_EQ(GridFileCodec::SquareOf(*copy.Grid().Cells(i)),
+                  GridFileCodec::SquareOf(*source.Grid().Cells(i)));
+    EXPECT_TRUE(copy.Path().empty());
+    EXPECT_EQ(copy.Journal().Position(), 0);
+    EXPECT_EQ(copy.SolutionGrid(), nullptr);
+    // Its candidates follow at once.
+    EXPECT_FALSE(copy.Grid().Cells(1)->Avail(7));
+}
+
+TEST(GridDocument, SaveThenLoadRoundTripsAndResetsTheJournal) {
+    TempEnv env;
+    GridDocument doc;
+    Put(doc, {10, 3, true, 0});
+    Put(doc, {11, 0, false, 518});
+    ASSERT_TRUE(doc.EnterValue(81, 9, Play).Applied());
+    const std::string file = env.Path("g.cv3");
+    doc.SaveFile(file);
+    EXPECT_FALSE(doc.Grid().Modified());
+
+    GridDocument loaded;
+    loaded.RegUndo("1|0|0|0|1|1|0|0");
+    ASSERT_TRUE(loaded.LoadFile(file));
+    for (int i = 1; i <= 81; ++i)
+        EXPECT_EQ(GridFileCodec::SquareOf(*loaded.Grid().Cells(i)),
+                  GridFileCodec::SquareOf(*doc.Grid().Cells(i)));
+    EXPECT_FALSE(loaded.Grid().Modified());
+    EXPECT_EQ(loaded.Journal().Position(), 0);
+    EXPECT_EQ(loaded.Journal().Records().size(), 1u);
+    EXPECT_FALSE(loaded.Grid().Cells(12)->Avail(3));
+
+    EXPECT_FALSE(loaded.LoadFile(env.Path("absent.cv3")));
+    try {
+        doc.SaveFile(env.Path("no/such/folder/g.cv3"));
+        FAIL() << "no failure";
+    } catch (const ErrorHandling::AppError& e) {
+        EXPECT_EQ(e.Number(), ErrorHandling::errPathNotFound);
+    }
+}
+
+TEST(GridDocument, ArrowsStopAtTheEdges) {
+    const struct {
+        int from;
+        Direction direction;
+        int to;
+    } cases[] = {
+        {5, Direction::Down, 14},  {5, Direction::Up, 0},     {9, Direction::Right, 0},
+        {81, Direction::Down, 0},  {81, Direction::Right, 0}, {10, Direction::Left, 0},
+        {11, Direction::Left, 10}, {40, Direction::Up, 31},   {40, Direction::Right, 41},
+        {1, Direction::Left, 0},   {0, Direction::Right, 0},  {82, Direction::Up, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GridDocument::Neighbour(c.from, c.direction), c.to)
+            << c.from << " " << static_cast<int>(c.direction);
+}
+
+TEST(GridDocument, CaptionIsTheFileNameWithoutItsExtension) {
+    EXPECT_EQ(GridDocument::CaptionOf("/home/a/Grille du jour.cv3"), "Grille du jour");
+    EXPECT_EQ(GridDocument::CaptionOf("/home/a/grille"), "grille");
+    EXPECT_EQ(GridDocument::CaptionOf("grille.du.jour.cv3"), "grille.du.jour");
+}
+
+}  // namespace
