@@ -228,21 +228,29 @@ std::string MimePackageText(const std::string& extension, const std::string& des
            "    <sub-class-of type=\"text/plain\"/>\n"
            "    <icon name=\"" +
            IconName + "\"/>\n    <glob pattern=\"*." + XmlEscape(extension) +
-           "\"/>\n  </mime-type>\n</mime-info>\n";
+           "\"/>\n"
+           // A grid opens with the empty section's header and square 1: copies without their
+           // extension are known by that (written with CR LF, read with either line end).
+           "    <magic priority=\"50\">\n"
+           "      <match type=\"string\" offset=\"0\" value=\"[]\\r\\n1=\"/>\n"
+           "      <match type=\"string\" offset=\"0\" value=\"[]\\n1=\"/>\n"
+           "    </magic>\n"
+           "  </mime-type>\n</mime-info>\n";
 }
 
 namespace {
 
-std::string DesktopEntryText(const std::string& exec) {
+// A build copy's entry: its name says so, and TryExec hides it once the build is gone.
+std::string DesktopEntryText(const std::string& program, const std::string& exec) {
     return std::string(
                "[Desktop Entry]\n"
                "Type=Application\n"
-               "Version=1.5\n"
-               "Name=Corvane\n"
+               "Version=1.4\n"
+               "Name=Corvane (compilation)\n"
                "GenericName=Sudoku\n"
-               "Comment=Jouer, vérifier, résoudre et créer des grilles de Sudoku\n"
+               "Comment=Corvane lancé depuis son dossier de compilation\n"
                "Icon=") +
-           IconName + "\nExec=" + exec +
+           IconName + "\nTryExec=" + EscapeValue(program) + "\nExec=" + exec +
            "\nTerminal=false\n"
            "MimeType=" +
            GridMimeType +
@@ -400,9 +408,15 @@ bool ExtensionHeldByOther(const std::string& extension, const std::string& dataH
     return false;
 }
 
+enum class Holder { Nobody, Us, Other };
+
+bool OurId(std::string_view id) {
+    return id == DesktopFileName || id == BuildDesktopFileName;
+}
+
 // The lists of default applications, in the order the desktop reads them; the first that names
 // a default for the type decides.
-bool TypeHeldByOther(const std::string& configHome, const std::string& dataHome,
+Holder DefaultHolder(const std::string& configHome, const std::string& dataHome,
                      const std::vector<std::string>& dataDirs) {
     std::vector<std::string> desktops;
     const std::string current = Env("XDG_CURRENT_DESKTOP");
@@ -433,12 +447,12 @@ bool TypeHeldByOther(const std::string& configHome, const std::string& dataHome,
             while (!ids.empty()) {
                 const std::size_t semi = std::min(ids.find(';'), ids.size());
                 const std::string_view id = Trim(ids.substr(0, semi));
-                if (!id.empty()) return id != DesktopFileName;
+                if (!id.empty()) return OurId(id) ? Holder::Us : Holder::Other;
                 ids.remove_prefix(std::min(semi + 1, ids.size()));
             }
         }
     }
-    return false;
+    return Holder::Nobody;
 }
 
 // --- A system-wide installation ---------------------------------------------------------------
@@ -582,6 +596,89 @@ bool ValidText(std::string_view s) {
     return true;
 }
 
+// --- The user's entries of earlier starts -----------------------------------------------------
+
+bool OpensGrids(const IniParamProcs::IniDocument& entry) {
+    const std::string types = entry.Get("Desktop Entry", "MimeType").value_or("");
+    return (";" + types + ";").find(std::string(";") + GridMimeType + ";") != std::string::npos;
+}
+
+// The program an entry starts: its TryExec, else the first word of its Exec.
+std::string EntryProgram(const IniParamProcs::IniDocument& entry) {
+    if (const auto tryExec = entry.Get("Desktop Entry", "TryExec"); tryExec && !tryExec->empty())
+        return ExecProgram(*tryExec);
+    return ExecProgram(entry.Get("Desktop Entry", "Exec").value_or(""));
+}
+
+bool ProgramExists(const std::string& program) {
+    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
+    for (const std::string& dir : DirList("PATH", "/usr/local/bin:/usr/bin:/bin"))
+        if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// Removes the user's entries of ours that start a program that is gone, and the one under the
+// installed program's id that an earlier start of this copy wrote. True when one was removed.
+bool RemoveOldEntries(const std::string& appsFolder, const std::string& programPath,
+                      bool installed) {
+    bool removed = false;
+    // A build copy rewrites its own entry anyway.
+    for (const char* id : {DesktopFileName, BuildDesktopFileName}) {
+        if (!installed && id == std::string_view(BuildDesktopFileName)) continue;
+        const std::string file = appsFolder + "/" + id;
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) continue;
+        const auto entry = IniParamProcs::IniDocument::Load(file);
+        const std::string program = EntryProgram(entry);
+        if (!OpensGrids(entry) || program.empty()) continue;
+        // The running program exists, whatever access() says of its path.
+        const bool self = SameProgram(program, programPath);
+        const bool gone = !self && !ProgramExists(program);
+        const bool superseded = !installed && self && id == std::string_view(DesktopFileName);
+        if ((gone || superseded) && fs::remove(file, ec)) removed = true;
+    }
+    return removed;
+}
+
+// --- Where this copy stands -------------------------------------------------------------------
+
+// A package manager's copy (under /usr), or one that cmake --install put into a prefix together
+// with its entry.
+bool InstalledCopy(const std::string& programPath) {
+    if (programPath.rfind("/usr/", 0) == 0) return true;
+    const fs::path prefix = fs::path(programPath).parent_path().parent_path();
+    std::error_code ec;
+    return fs::is_regular_file(prefix / "share" / "applications" / DesktopFileName, ec);
+}
+
+// Makes the installed program the default for the type and this build copy the next choice, in
+// the user's list of default applications; the other lines of the list stay as they are.
+bool WriteDefaultChoice(const std::string& configHome) {
+    const std::string file = configHome + "/mimeapps.list";
+    std::string text;
+    std::error_code ec;
+    if (fs::exists(file, ec) && !FilesPaths::ReadFileText(file, text)) return false;
+    const std::string line =
+        std::string(GridMimeType) + "=" + DesktopFileName + ";" + BuildDesktopFileName + ";\n";
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    const std::string header = "[Default Applications]";
+    std::size_t at = std::string::npos;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (Trim(std::string_view(text).substr(start, end - start)) == header) {
+            at = end + 1;
+            break;
+        }
+        start = end + 1;
+    }
+    if (at == std::string::npos)
+        text += (text.empty() ? "" : "\n") + header + "\n" + line;
+    else
+        text.insert(std::min(at, text.size()), line);
+    return WriteInto(configHome, file, text);
+}
+
 }  // namespace
 
 bool RegisterFileType(const std::string& programPath, const std::string& extension,
@@ -602,21 +699,27 @@ bool RegisterFileType(const std::string& programPath, const std::string& extensi
         const std::string configHome = BaseDir("XDG_CONFIG_HOME", "/.config");
         const std::vector<std::string> dataDirs =
             DirList("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+        const std::string appsFolder = dataHome + "/applications";
+
+        const bool installed =
+            InstalledCopy(programPath) || SystemWideRegistration(programPath, ext, dataDirs);
+        if (RemoveOldEntries(appsFolder, programPath, installed))
+            RunTool("update-desktop-database", appsFolder);
+        // Copies in the user's folder would shadow the package's files and outlive it.
+        if (installed) return true;
+
         if (ExtensionHeldByOther(ext, dataHome, dataDirs)) return false;
-        if (TypeHeldByOther(configHome, dataHome, dataDirs)) return false;
+        const Holder holder = DefaultHolder(configHome, dataHome, dataDirs);
+        if (holder == Holder::Other) return false;
 
         const std::string mimeFolder = dataHome + "/mime";
         const std::string packageFolder = mimeFolder + "/packages";
         const std::string packageFile = packageFolder + "/" + MimePackageName;
-        const std::string appsFolder = dataHome + "/applications";
-        const std::string desktopFile = appsFolder + "/" + DesktopFileName;
+        const std::string iconFolder = dataHome + "/icons/hicolor/scalable/apps";
+        const std::string iconFile = iconFolder + "/" + IconName + ".svg";
+        const std::string desktopFile = appsFolder + "/" + BuildDesktopFileName;
         const std::string package = MimePackageText(ext, description);
-        const std::string entry = DesktopEntryText(*exec);
-
-        // Copies in the user's folder would shadow the system's files and outlive the package.
-        std::error_code ec;
-        if (!fs::exists(desktopFile, ec) && SystemWideRegistration(programPath, ext, dataDirs))
-            return true;
+        const std::string entry = DesktopEntryText(programPath, *exec);
 
         const bool packageNew = !AlreadyWritten(packageFile, package);
         const bool entryNew = !AlreadyWritten(desktopFile, entry);
@@ -624,9 +727,12 @@ bool RegisterFileType(const std::string& programPath, const std::string& extensi
         // The database follows a package that was written, even when the entry then fails:
         // an unchanged package would not bring the tool back at the next start.
         bool ok = true;
-        if (entryNew) ok = WriteInto(appsFolder, desktopFile, entry);
+        if (!AlreadyWritten(iconFile, IconSvg)) ok = WriteInto(iconFolder, iconFile, IconSvg);
+        const bool entryWritten = entryNew && WriteInto(appsFolder, desktopFile, entry);
+        ok = ok && (!entryNew || entryWritten);
+        if (ok && holder == Holder::Nobody) ok = WriteDefaultChoice(configHome);
         if (packageNew) RunTool("update-mime-database", mimeFolder);
-        if (entryNew && ok) RunTool("update-desktop-database", appsFolder);
+        if (entryWritten) RunTool("update-desktop-database", appsFolder);
         return ok;
     } catch (...) {
         // No message ever: the association is a convenience, the program works without it.

@@ -6,21 +6,38 @@
 #include <string_view>
 
 // Associates the grid files with the program on the desktop, the freedesktop way: a
-// shared-mime-info package that names the type of "*.<extension>" files, and a desktop entry
-// that opens them, both in the user's data folder ($XDG_DATA_HOME, by default ~/.local/share),
-// followed by update-mime-database and update-desktop-database when they are installed.
+// shared-mime-info package that names the type of "*.<extension>" files (and of files that open
+// like a grid), a desktop entry that opens them and the program's icon, all in the user's data
+// folder ($XDG_DATA_HOME, by default ~/.local/share), followed by update-mime-database and
+// update-desktop-database when they are installed.
+//
+// Only a copy run from where it was built registers per user, and under an id of its own: the
+// installed program's entry and type come from its package, which a user copy would shadow and
+// outlive.
 namespace RegBase {
 
-// The type given to grid files, and the names of the two files written.
+// The type given to grid files, and the names of the files written.
 inline constexpr const char* GridMimeType = "application/x-corvane-grid";
 inline constexpr const char* MimePackageName = "corvane.xml";
+// The installed program's entry (its package writes it) and a build copy's.
 inline constexpr const char* DesktopFileName = "corvane.desktop";
+inline constexpr const char* BuildDesktopFileName = "corvane-build.desktop";
 inline constexpr const char* IconName = "corvane";
+// The program's scalable icon (resources/corvane.svg).
+extern const char* const IconSvg;
 
 // Registers the extension (without its dot) for the program at programPath, an absolute path.
 // argumentTemplate is the open command's argument, in which "%1" (quoted or not) stands for the
 // file's path. description becomes the type's comment. The desktop names icons instead of
 // indexing them, so iconIndex is not used: the type and the entry always show the program's icon.
+//
+// First, an entry of ours in the user's folder whose program no longer exists is removed, and so
+// is an entry under the installed program's id that an earlier start of this very copy wrote.
+// An installed copy (under /usr, or in a prefix whose share/applications holds the program's
+// entry, or the program the system-wide entry starts) then writes nothing: its package did.
+// A build copy writes its package, its icon and corvane-build.desktop, and, when no default
+// application is set for the type, makes the installed program the default and itself the next
+// choice, so that a package installed later wins without this copy starting again.
 //
 // Nothing is taken from another program: when a MIME package in the user's or the system's data
 // folders gives the extension to another type, or when the user's default application for the
@@ -43,7 +60,8 @@ std::optional<std::string> ExecValue(const std::string& programPath,
                                      const std::string& argumentTemplate);
 // The program an Exec value starts: its first argument, with the escapes and quoting undone.
 std::string ExecProgram(std::string_view exec);
-// The shared-mime-info package that gives "*.<extension>" to the grid type.
+// The shared-mime-info package that gives "*.<extension>" to the grid type, and files whose
+// first lines are "[]" and "1=..." (a grid saved without its extension).
 std::string MimePackageText(const std::string& extension, const std::string& description);
 // Calls found(type, pattern) for every glob of a shared-mime-info package.
 void ForEachGlob(

@@ -164,7 +164,11 @@ public:
     }
 
     std::string PackageFile() const { return data + "/mime/packages/corvane.xml"; }
-    std::string DesktopFile() const { return data + "/applications/corvane.desktop"; }
+    // A build copy's entry, and the installed program's id in the user's folder.
+    std::string DesktopFile() const { return data + "/applications/corvane-build.desktop"; }
+    std::string InstalledIdFile() const { return data + "/applications/corvane.desktop"; }
+    std::string IconFile() const { return data + "/icons/hicolor/scalable/apps/corvane.svg"; }
+    std::string DefaultsFile() const { return config + "/mimeapps.list"; }
     std::string ToolLog() const { return ReadWholeFile(log); }
     std::string MimeTool() const { return "update-mime-database " + data + "/mime\n"; }
     std::string DesktopTool() const {
@@ -203,22 +207,31 @@ TEST_F(RegBaseTest, FreshRegistrationWritesTheTypeAndTheEntryAndUpdatesBothDatab
     EXPECT_NE(package.find("<glob pattern=\"*.cv3\"/>"), std::string::npos);
     EXPECT_NE(package.find("<comment>Grille de Corvane</comment>"), std::string::npos);
     EXPECT_NE(package.find("<icon name=\"corvane\"/>"), std::string::npos);
+    EXPECT_NE(package.find("<match type=\"string\" offset=\"0\" value=\"[]\\r\\n1=\"/>"),
+              std::string::npos);
 
     const auto entry = ReadEntry(ReadWholeFile(DesktopFile()));
     ASSERT_TRUE(entry);
     const std::map<std::string, std::string> expected{
         {"Type", "Application"},
-        {"Version", "1.5"},
-        {"Name", "Corvane"},
+        {"Version", "1.4"},
+        {"Name", "Corvane (compilation)"},
         {"GenericName", "Sudoku"},
-        {"Comment", "Jouer, vérifier, résoudre et créer des grilles de Sudoku"},
+        {"Comment", "Corvane lancé depuis son dossier de compilation"},
         {"Icon", "corvane"},
+        {"TryExec", "/opt/corvane/corvane"},
         {"Exec", "\"/opt/corvane/corvane\" %f"},
         {"Terminal", "false"},
         {"MimeType", "application/x-corvane-grid;"},
         {"Categories", "Game;LogicGame;"},
     };
     EXPECT_EQ(*entry, expected);
+    EXPECT_FALSE(fs::exists(InstalledIdFile()));
+    EXPECT_EQ(ReadWholeFile(IconFile()), RegBase::IconSvg);
+    // The installed program first, so that a package installed later wins at once.
+    EXPECT_EQ(ReadWholeFile(DefaultsFile()),
+              "[Default Applications]\n"
+              "application/x-corvane-grid=corvane.desktop;corvane-build.desktop;\n");
     EXPECT_EQ(ToolLog(), MimeTool() + DesktopTool());
 }
 
@@ -226,12 +239,16 @@ TEST_F(RegBaseTest, ASecondRunWithEverythingInPlaceWritesNothingAndRunsNoTool) {
     ASSERT_TRUE(Register());
     const auto packageTime = Backdate(PackageFile());
     const auto entryTime = Backdate(DesktopFile());
+    const auto iconTime = Backdate(IconFile());
+    const auto defaultsTime = Backdate(DefaultsFile());
     fs::remove(log);
 
     // Still true: the association is the program's and in place.
     EXPECT_TRUE(Register());
     EXPECT_EQ(fs::last_write_time(PackageFile()), packageTime);
     EXPECT_EQ(fs::last_write_time(DesktopFile()), entryTime);
+    EXPECT_EQ(fs::last_write_time(IconFile()), iconTime);
+    EXPECT_EQ(fs::last_write_time(DefaultsFile()), defaultsTime);
     EXPECT_EQ(ToolLog(), "");
     // No temporary file left beside either.
     EXPECT_EQ(std::distance(fs::directory_iterator(data + "/mime/packages"), {}), 1);
@@ -267,9 +284,10 @@ TEST_F(RegBaseTest, ExecKeepsAnyProgramPathAsOneArgumentOnOneLine) {
         const std::string text = ReadWholeFile(DesktopFile());
         const auto entry = ReadEntry(text);
         ASSERT_TRUE(entry);
-        EXPECT_EQ(entry->size(), 10u) << text;
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
-        EXPECT_EQ(entry->at("Name"), "Corvane");
+        EXPECT_EQ(entry->size(), 11u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12) << text;
+        EXPECT_EQ(entry->at("Name"), "Corvane (compilation)");
+        EXPECT_EQ(entry->at("TryExec"), path);
         const auto args = ExecArguments(entry->at("Exec"));
         ASSERT_TRUE(args) << entry->at("Exec");
         EXPECT_EQ(*args, (std::vector<std::string>{path, "%f"}));
@@ -512,14 +530,6 @@ TEST_F(RegBaseTest, TheSystemWideEntryOfThisProgramIsTakenAsItsRegistration) {
              ::setenv("XDG_DATA_DIRS", (t.system + "/first:" + t.system).c_str(), 1);
          },
          true},
-        {"the user's own entry of an earlier start shadows the system's", onPath,
-         [&](RegBaseTest& t) {
-             programOnPath(t);
-             systemEntry(t.system, "corvane %f");
-             systemPackage(t.system);
-             Put(t.DesktopFile(), "[Desktop Entry]\nExec=\"/old place/corvane\" %f\n");
-         },
-         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -543,6 +553,120 @@ TEST_F(RegBaseTest, TheSystemWideEntryOfThisProgramIsTakenAsItsRegistration) {
             EXPECT_EQ(ToolLog(), "");
         }
     }
+}
+
+// What cmake --install or a package put in place is the registration: an installed copy writes
+// nothing into the user's folders, wherever the user's own folders are.
+TEST_F(RegBaseTest, AnInstalledCopyRegistersNothingForTheUser) {
+    const fs::path base = fs::path(data).parent_path();
+    const struct {
+        const char* what;
+        std::string program;
+        std::string entry;  // the installed entry that goes with it, if any
+    } cases[] = {
+        {"the Debian package's program", "/usr/games/corvane", ""},
+        {"cmake --install into a prefix", (base / "prefix/bin/corvane").string(),
+         (base / "prefix/share/applications/corvane.desktop").string()},
+        {"cmake --install into the user's own prefix", (base / "prefix/games/corvane").string(),
+         (base / "prefix/share/applications/corvane.desktop").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::remove_all(config);
+        fs::remove_all(base / "prefix");
+        fs::remove(log);
+        if (!c.entry.empty())
+            Put(c.entry,
+                "[Desktop Entry]\nExec=corvane %f\nMimeType=application/x-corvane-grid;\n");
+
+        EXPECT_TRUE(Register(c.program));
+        EXPECT_FALSE(fs::exists(data));
+        EXPECT_FALSE(fs::exists(config));
+        EXPECT_EQ(ToolLog(), "");
+    }
+}
+
+// Entries of ours left by earlier starts: those whose program is gone are removed by any copy;
+// the one an earlier version of a build copy wrote under the installed program's id goes when
+// that copy starts again. Entries of other programs and live ones stay.
+TEST_F(RegBaseTest, EntriesOfOursWhoseProgramIsGoneAreRemovedAtStart) {
+    const fs::path base = fs::path(data).parent_path();
+    const std::string live = (base / "live/corvane").string();
+    Put(live, "#!/bin/sh\n");
+    ::chmod(live.c_str(), 0755);
+    const auto entry = [](const std::string& exec, const std::string& extra = "") {
+        return "[Desktop Entry]\nType=Application\nName=Corvane\nExec=" + exec +
+               "\nMimeType=application/x-corvane-grid;\n" + extra;
+    };
+    const struct {
+        const char* what;
+        bool installedStarts;  // the Debian package's program starts, else the build at kProgram
+        std::string idFile, text;
+        bool kept;
+    } cases[] = {
+        {"a build entry whose build was deleted", true, "corvane-build.desktop",
+         entry("\"/gone/build/corvane\" %f", "TryExec=/gone/build/corvane\n"), false},
+        {"a build entry whose build still exists", true, "corvane-build.desktop",
+         entry("\"" + live + "\" %f", "TryExec=" + live + "\n"), true},
+        {"an older build's entry under the installed id", true, "corvane.desktop",
+         entry("\"/gone/build/corvane\" %f"), false},
+        {"an older start of this very build under the installed id", false, "corvane.desktop",
+         entry("\"/opt/corvane/corvane\" %f"), false},
+        {"another live build under the installed id", false, "corvane.desktop",
+         entry("\"" + live + "\" %f"), true},
+        {"the user's own entry that opens no grid", true, "corvane.desktop",
+         "[Desktop Entry]\nType=Application\nName=Corvane\nExec=/gone/corvane\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::remove_all(config);
+        fs::remove(log);
+        const std::string file = data + "/applications/" + c.idFile;
+        Put(file, c.text);
+
+        EXPECT_TRUE(Register(c.installedStarts ? "/usr/games/corvane" : kProgram));
+        EXPECT_EQ(fs::exists(file), c.kept);
+        if (c.installedStarts) {
+            EXPECT_EQ(ToolLog(), c.kept ? "" : DesktopTool());
+        }
+    }
+}
+
+// The user's list of defaults gets the installed program first and the build second, only when
+// it names no default for the type; everything else in it stays.
+TEST_F(RegBaseTest, TheDefaultChoiceGoesIntoTheUsersListBesideWhatIsThere) {
+    const std::string ours = "application/x-corvane-grid=corvane.desktop;corvane-build.desktop;\n";
+    const struct {
+        const char* what;
+        std::optional<std::string> before;
+        std::string after;
+    } cases[] = {
+        {"no list", std::nullopt, "[Default Applications]\n" + ours},
+        {"other sections only", "[Added Associations]\ntext/plain=ed.desktop;",
+         "[Added Associations]\ntext/plain=ed.desktop;\n\n[Default Applications]\n" + ours},
+        {"defaults for other types",
+         "[Default Applications]\ntext/plain=ed.desktop;\n[Removed Associations]\n",
+         "[Default Applications]\n" + ours + "text/plain=ed.desktop;\n[Removed Associations]\n"},
+        {"the installed program chosen by the user",
+         "[Default Applications]\napplication/x-corvane-grid=corvane.desktop;\n",
+         "[Default Applications]\napplication/x-corvane-grid=corvane.desktop;\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config);
+        if (c.before) Put(DefaultsFile(), *c.before);
+        EXPECT_TRUE(Register());
+        EXPECT_EQ(ReadWholeFile(DefaultsFile()), c.after);
+    }
+}
+
+// The file shipped in the package is the very text a build copy writes, so neither shadows the
+// other with different rules.
+TEST_F(RegBaseTest, ThePackagedMimeTypeIsTheOneRegistrationWrites) {
+    EXPECT_EQ(ReadWholeFile(CORVANE_SOURCE_DIR "/packaging/corvane.xml"),
+              RegBase::MimePackageText("cv3", "Grille de Corvane"));
 }
 
 TEST_F(RegBaseTest, AFailedWriteReportsFalseQuietly) {
@@ -597,6 +721,9 @@ TEST_F(RegBaseTest, TheRealMimeDatabaseMapsTheExtensionToTheType) {
         std::string::npos);
     EXPECT_NE(ReadWholeFile(data + "/mime/application/x-corvane-grid.xml")
                   .find("<comment>Grille de Corvane</comment>"),
+              std::string::npos);
+    // The content rule, for copies without the extension.
+    EXPECT_NE(ReadWholeFile(data + "/mime/magic").find("[50:application/x-corvane-grid]"),
               std::string::npos);
 }
 
