@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "cellview/BgrColor.h"
+
 namespace {
 
 QString Q(const std::string& s) {
@@ -159,28 +161,17 @@ std::string QtPlatform::FileDialog(Platform::FileDialogRequest& request) {
     return result;
 }
 
-namespace {
-
-QColor FromColorNumber(long c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-long ToColorNumber(const QColor& c) {
-    return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) |
-           (static_cast<long>(c.blue()) << 16);
-}
-
-}  // namespace
-
 long QtPlatform::PickColor(long initialColor, Platform::Owner owner,
                            std::array<long, 16>& customColors) {
     for (int i = 0; i < 16; ++i)
-        QColorDialog::setCustomColor(i, FromColorNumber(customColors[static_cast<std::size_t>(i)]));
-    QColorDialog dialog(FromColorNumber(initialColor), OwnerWidget(owner));
+        QColorDialog::setCustomColor(i,
+                                     BgrColor::ToQColor(customColors[static_cast<std::size_t>(i)]));
+    QColorDialog dialog(BgrColor::ToQColor(initialColor), OwnerWidget(owner));
     if (dialog.exec() != QDialog::Accepted) return -1;
     for (int i = 0; i < 16; ++i)
-        customColors[static_cast<std::size_t>(i)] = ToColorNumber(QColorDialog::customColor(i));
-    return ToColorNumber(dialog.selectedColor());
+        customColors[static_cast<std::size_t>(i)] =
+            BgrColor::FromQColor(QColorDialog::customColor(i));
+    return BgrColor::FromQColor(dialog.selectedColor());
 }
 
 void QtPlatform::ShowHelp(int context) {

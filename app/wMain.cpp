@@ -28,6 +28,7 @@
 #include "app/PaletteLayout.h"
 #include "app/wHelp.h"
 #include "app/wSplash.h"
+#include "cellview/BgrColor.h"
 #include "cellview/ctrlCell.h"
 #include "dialogs/wLevel.h"
 #include "dialogs/wOptions.h"
@@ -56,13 +57,6 @@ wMain* instance = nullptr;
 const long Grey = 0x888888;
 const long Green = 0x00CC00;
 const long Red = 0x0000CC;
-
-QString CssColor(long c) {
-    return QString("#%1%2%3")
-        .arg(c & 0xFF, 2, 16, QChar('0'))
-        .arg((c >> 8) & 0xFF, 2, 16, QChar('0'))
-        .arg((c >> 16) & 0xFF, 2, 16, QChar('0'));
-}
 
 int Px(double twips) {
     return static_cast<int>(twips / PaletteLayout::TwipsPerPixel + 0.5);
@@ -374,9 +368,7 @@ void wMain::Startup(const QString& commandLine) {
         }
         // A settings file that refused the defaults above still gives the default colours.
         for (int i = 0; i < 7; ++i)
-            ColorSlots::Colors[static_cast<std::size_t>(i)] = Conversions::ToInteger(
-                ReadSetting("Options", ColorSlots::Key(i),
-                            std::to_string(ColorSlots::Defaults[static_cast<std::size_t>(i)])));
+            ColorSlots::Colors[static_cast<std::size_t>(i)] = ColorSlots::Read(i);
         if (Conversions::ToBoolean(ReadSetting("options", "NoAutoMasks", "false")))
             mnuGridNoAutoMasks_Click();
         if (Conversions::ToBoolean(ReadSetting("options", "GridHelpNone", "false")))
@@ -413,7 +405,7 @@ void wMain::UpdateColors() {
                 b->setStyleSheet(QString("QPushButton { background-color: %1; color: black; "
                                          "border: 1px solid #555; border-radius: 2px; }"
                                          "QPushButton:disabled { color: #5a5a5a; }")
-                                     .arg(CssColor(color)));
+                                     .arg(BgrColor::ToQColor(color).name()));
                 b->setProperty("color", static_cast<qlonglong>(color));
             }
             b->setEnabled(enabled);

@@ -9,12 +9,13 @@
 #include <QStaticText>
 #include <string_view>
 
+#include "cellview/BgrColor.h"
 #include "cellview/CellLayout.h"
 #include "cellview/KeyMapping.h"
 #include "model/clsCell.h"
+#include "services/ColorSlots.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
-#include "services/IniParamProcs.h"
 
 using ErrorHandling::Guard;
 
@@ -76,15 +77,6 @@ namespace {
 
 const char* const FontFace = "Arial";  // resolves to Liberation Sans where Arial is absent
 
-QColor ToQColor(long bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
-
-long ReadColor(const char* key, const char* defaultValue) {
-    return Conversions::ToInteger(IniParamProcs::ReadSetting("Options", key, defaultValue));
-}
-
 }  // namespace
 
 // Everything that depends only on the view's size and resolution. The 81 views of a window share
@@ -118,11 +110,11 @@ ctrlCell::ctrlCell(QWidget* parent) : QWidget(parent) {
     // The background fills the whole view: nothing underneath needs drawing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     Guard("ctrlCell.UserControl_Initialize", [&] {
-        mActiveColor = ReadColor("Color_4", "0");
-        mLockedColor = ReadColor("Color_3", "255");
-        mBackColor = ReadColor("Color_0", "16777215");
+        mActiveColor = ColorSlots::Read(4);
+        mLockedColor = ColorSlots::Read(3);
+        mBackColor = ColorSlots::Read(0);
         mValueColor = mActiveColor;
-        mMaskColor = ReadColor("Color_6", "0");
+        mMaskColor = ColorSlots::Read(6);
     });
     UpdateAccessibleName();
 }
@@ -357,13 +349,13 @@ void ctrlCell::paintEvent(QPaintEvent*) {
         // A view painted before any resize event (a grab of a hidden view) still needs a layout.
         ApplyLayout();
         QPainter painter(this);
-        painter.fillRect(rect(), ToQColor(mBackColor));
+        painter.fillRect(rect(), BgrColor::ToQColor(mBackColor));
         const Layout& layout = *mLayout;
         if (layout.width <= 0 || layout.height <= 0 || layout.valuePoints <= 0) return;
 
         if (!mValueText.isEmpty()) {
             painter.setFont(layout.valueFont);
-            painter.setPen(ToQColor(mValueColor));
+            painter.setPen(BgrColor::ToQColor(mValueColor));
             const int d = mValueText.size() == 1 ? mValueText[0].digitValue() : -1;
             if (d >= 1 && d <= 9)
                 painter.drawStaticText(layout.valueOrigin[d], layout.valueDigits[d]);
@@ -375,7 +367,7 @@ void ctrlCell::paintEvent(QPaintEvent*) {
             anyMask = anyMask || mMaskShown[d];
         if (!anyMask) return;
         painter.setFont(layout.smallFont);
-        painter.setPen(ToQColor(mMaskColor));
+        painter.setPen(BgrColor::ToQColor(mMaskColor));
         for (int d = 1; d <= 9; ++d)
             if (mMaskShown[d]) painter.drawStaticText(layout.smallOrigin[d], layout.smallDigits[d]);
     });

@@ -21,6 +21,7 @@
 #include <tuple>
 
 #include "app/wMain.h"
+#include "cellview/BgrColor.h"
 #include "cellview/ctrlCell.h"
 #include "dialogs/ChooseColor.h"
 #include "dialogs/CommandButtons.h"
@@ -55,11 +56,6 @@ constexpr const char* ColorCaptions[7] = {
 
 QString U(const char* text) {
     return QString::fromUtf8(text);
-}
-
-QColor ColorOf(long number) {
-    return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
-                  static_cast<int>((number >> 16) & 0xFF));
 }
 
 // An eyedropper, tip at the bottom left: the swatches pick a colour, they do not open files.
@@ -334,7 +330,7 @@ void wOptions::SetSwatchColor(int index, long color) {
     const auto k = static_cast<std::size_t>(index);
     mSwatch[k] = color;
     QPalette palette = lblColors[k]->palette();
-    palette.setColor(QPalette::Window, ColorOf(color));
+    palette.setColor(QPalette::Window, BgrColor::ToQColor(color));
     lblColors[k]->setPalette(palette);
 }
 

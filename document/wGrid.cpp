@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 
+#include "cellview/BgrColor.h"
 #include "cellview/KeyMapping.h"
 #include "cellview/ctrlCell.h"
 #include "document/GridLayout.h"
@@ -18,11 +19,6 @@
 using ErrorHandling::Guard;
 
 namespace {
-
-QColor ColorOf(long number) {
-    return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
-                  static_cast<int>((number >> 16) & 0xFF));
-}
 
 QRect Snapped(const GridLayout::Box& box) {
     const int left = GridLayout::Snap(box.left);
@@ -122,14 +118,14 @@ void wGrid::resizeEvent(QResizeEvent* event) {
 
 void wGrid::SetBackColor(long color) {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorOf(color));
+    palette.setColor(QPalette::Window, BgrColor::ToQColor(color));
     setPalette(palette);
     setAutoFillBackground(true);
 }
 
 void wGrid::SetLinesColor(long color) {
     QPalette palette;
-    palette.setColor(QPalette::Window, ColorOf(color));
+    palette.setColor(QPalette::Window, BgrColor::ToQColor(color));
     for (std::size_t i = 0; i < picV.size(); ++i)
         for (QFrame* bar : {picV[i], picH[i]})
             if (bar) bar->setPalette(palette);

@@ -7,14 +7,11 @@
 #include <QPainter>
 #include <QString>
 
+#include "cellview/BgrColor.h"
+
 namespace {
 
 constexpr double TwipsPerInch = 1440.0;
-
-QColor ColorOf(long number) {
-    return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
-                  static_cast<int>((number >> 16) & 0xFF));
-}
 
 }  // namespace
 
@@ -29,7 +26,7 @@ PainterSurface::PainterSurface(QPainter& painter)
 }
 
 void PainterSurface::SetColor(long color) {
-    mPen.setColor(ColorOf(color));
+    mPen.setColor(BgrColor::ToQColor(color));
     mPainter.setPen(mPen);
 }
 
