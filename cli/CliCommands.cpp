@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "cli/CliPlatform.h"
+#include "cli/InputFile.h"
 #include "cli/PuzzleReader.h"
 #include "document/GridFileCodec.h"
 #include "engine/ExcelProcs.h"
@@ -41,7 +42,9 @@ Commands:
 Input (solve, check): FILE, or standard input when FILE is '-' or missing. Either
 puzzle lines (81 characters, '1'-'9' for givens, '.' or '0' for empty squares;
 blank lines and lines starting with '#' are skipped) or one Corvane grid file
-(.cv3), whose locked squares are the givens.
+(.cv3), whose locked squares are the givens. Pipes, FIFOs and /dev/fd/N are read
+as streams; input larger than 256 MiB, input without a puzzle and a grid file
+that Corvane would not open are refused.
 
 Options:
   --level L          generate: difficulty 7 (Débutant), 6 (Facile), 5 (Moyen) or
@@ -72,8 +75,8 @@ Exit status:
   0  every puzzle was solved, generated, or (check) is unique
   1  a puzzle stayed unsolved or invalid, a generation was abandoned, or (check)
      a puzzle is not unique
-  2  bad usage, unreadable input or unwritable output (with a message on
-     standard error)
+  2  bad usage, unreadable or refused input, or unwritable output (with a
+     message on standard error)
 )";
 
 namespace {
@@ -173,18 +176,28 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 bool ReadInput(const Options& o, std::istream& in, std::string& text, std::string& error) {
-    if (!o.file || *o.file == "-") {
-        std::ostringstream all;
-        all << in.rdbuf();
-        if (in.bad()) {
-            error = "cannot read standard input";
+    if (!o.file || *o.file == "-")
+        return InputFile::ReadStream(in, InputFile::MaxInputSize, text, error);
+    return InputFile::ReadPath(*o.file, InputFile::MaxInputSize, text, error);
+}
+
+// The puzzles of the input, or false with the message: the input must hold at least one, and a
+// grid file must be one the program would open.
+bool InputPuzzles(const Options& o, const std::string& text,
+                  std::vector<PuzzleReader::Puzzle>& puzzles, std::string& error) {
+    const std::string name = o.file && *o.file != "-" ? *o.file : "input";
+    if (PuzzleReader::LooksLikeGridFile(text)) {
+        if (const auto reason = GridFileCodec::NotAGridReason(text)) {
+            error = name + " is not a Corvane grid file: " + *reason;
             return false;
         }
-        text = all.str();
-        return true;
     }
-    if (!FilesPaths::ReadFileText(*o.file, text)) {
-        error = "cannot read " + *o.file;
+    if (!PuzzleReader::ReadPuzzles(text, puzzles, error)) {
+        error = name + ", " + error;
+        return false;
+    }
+    if (puzzles.empty()) {
+        error = name + " holds no puzzle";
         return false;
     }
     return true;
@@ -422,9 +435,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             return ExitUsage;
         }
         std::vector<PuzzleReader::Puzzle> puzzles;
-        if (!PuzzleReader::ReadPuzzles(text, puzzles, error)) {
-            err << "corvane-cli: " << (o.file && *o.file != "-" ? *o.file : "input") << ", "
-                << error << '\n';
+        if (!InputPuzzles(o, text, puzzles, error)) {
+            err << "corvane-cli: " << error << '\n';
             return ExitUsage;
         }
         if (o.command == "check") return Check(puzzles, out);

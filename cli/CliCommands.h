@@ -10,7 +10,7 @@ namespace CliCommands {
 // Exit statuses.
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitUnsolved = 1;  // a puzzle stayed unsolved, invalid or not generated
-inline constexpr int ExitUsage = 2;     // bad usage, unreadable input or unwritable output
+inline constexpr int ExitUsage = 2;     // bad usage, unreadable or refused input, unwritable output
 
 // Runs one command line (without the program name) and returns the exit status.
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -61,7 +61,105 @@ int SquareKey(std::string_view key) {
     return n <= SquareCount ? n : 0;
 }
 
+std::string Offset(std::size_t at) {
+    return "at offset " + std::to_string(at);
+}
+
+std::string ByteText(unsigned char c) {
+    static const char* const hex = "0123456789ABCDEF";
+    return std::string("byte 0x") + hex[c >> 4] + hex[c & 15];
+}
+
+bool TextControl(unsigned char c) {
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+}
+
+// The first byte that breaks well-formed UTF-8 text, or npos.
+std::size_t FirstNonUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (TextControl(c)) return i;
+            ++i;
+            continue;
+        }
+        const std::size_t extra = (c & 0xE0) == 0xC0   ? 1
+                                  : (c & 0xF0) == 0xE0 ? 2
+                                  : (c & 0xF8) == 0xF0 ? 3
+                                                       : 0;
+        if (extra == 0 || i + extra >= s.size()) return i;
+        static constexpr unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
+        unsigned code = c & (0x7Fu >> (extra + 1));
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return i;
+            code = (code << 6) | (t & 0x3F);
+        }
+        if (code < kMin[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
+        i += extra + 1;
+    }
+    return s.npos;
+}
+
+// The first byte that is no character of 8-bit text in the Windows code page, or npos.
+std::size_t FirstNon8Bit(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (TextControl(c) || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+            return i;
+    }
+    return s.npos;
+}
+
+// Calls f(line) for every line, whatever its line end (CR LF, LF or CR alone).
+template <class F>
+void ForEachRawLine(std::string_view text, F&& f) {
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        f(text.substr(0, end));
+        if (end == text.npos) return;
+        text.remove_prefix(end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+    }
+}
+
+bool IsBlankText(std::string_view s) {
+    return s.find_first_not_of(" \t\r\n") == s.npos;
+}
+
+// An empty-named section header: "[", blanks, "]", then anything.
+bool EmptyHeader(std::string_view line) {
+    const std::size_t open = line.find_first_not_of(" \t");
+    if (open == line.npos || line[open] != '[') return false;
+    const std::size_t close = line.find_first_not_of(" \t", open + 1);
+    return close != line.npos && line[close] == ']';
+}
+
 }  // namespace
+
+std::optional<std::string> NotAGridReason(std::string_view fileText) {
+    if (fileText.size() > MaxFileSize) return "it is larger than 1 MiB";
+    if (const std::size_t nul = fileText.find('\0'); nul != fileText.npos)
+        return "it holds a NUL byte " + Offset(nul);
+    if (FirstNonUtf8(fileText) != fileText.npos) {
+        if (const std::size_t bad = FirstNon8Bit(fileText); bad != fileText.npos)
+            return "it is not text: " + ByteText(static_cast<unsigned char>(fileText[bad])) + " " +
+                   Offset(bad);
+    }
+    std::string_view body = fileText;
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    if (IsBlankText(body)) return std::nullopt;
+    bool entry = false;
+    IniParamProcs::ForEachKey(fileText, "", [&](std::string_view key, std::string_view) {
+        entry = SquareKey(key) != 0;
+        return !entry;
+    });
+    if (entry) return std::nullopt;
+    bool header = false;
+    ForEachRawLine(body, [&](std::string_view line) { header = header || EmptyHeader(line); });
+    if (header) return std::nullopt;
+    return "it holds no entry of a square";
+}
 
 std::string EntryText(const Square& square) {
     return std::to_string(square.value) + "|" + Conversions::BoolText(square.locked) + "|" +

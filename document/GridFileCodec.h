@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +52,16 @@ std::string FileText(const Squares& squares);
 // compared as text, the first match wins, values trimmed and cut at 1023 characters; a missing
 // key reads as MissingEntry. One pass over the text.
 std::array<std::string, SquareCount> EntryTexts(std::string_view fileText);
+
+// The largest file taken for a grid; a grid file holds about 1 KiB.
+inline constexpr std::size_t MaxFileSize = std::size_t{1} << 20;
+
+// Why a file's text is no grid file, in a few words, or nothing when it is one. Refused: text
+// over MaxFileSize, a NUL byte, text that is neither UTF-8 nor 8-bit text (a control character
+// other than tab and the line ends, a byte the Windows code page leaves undefined), and text
+// with neither an entry of a square nor an empty-named section header. Empty or blank text (a
+// UTF-8 BOM, blanks and line ends alone) is an empty grid.
+std::optional<std::string> NotAGridReason(std::string_view fileText);
 
 // EntryTexts, then ParseEntry for each key in order; the first malformed entry throws.
 Squares ParseFile(std::string_view fileText);

@@ -45,28 +45,41 @@ std::string FileDialog(Platform::Owner owner, const std::string& filter, bool sa
     return chosen;
 }
 
-bool ReadFileText(const std::string& file, std::string& text) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+ReadStatus ReadRegularFile(const std::string& file, std::string& text, std::size_t maxSize) {
     text.clear();
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    struct stat st {};
+    ReadStatus status = ReadStatus::Ok;
+    if (::fstat(fd, &st) != 0)
+        status = ReadStatus::Failed;
+    else if (!S_ISREG(st.st_mode))
+        status = ReadStatus::NotRegular;
+    else if (static_cast<std::uintmax_t>(st.st_size) > maxSize)
+        status = ReadStatus::TooLarge;
     char buffer[65536];
-    for (;;) {
+    while (status == ReadStatus::Ok) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
+            if (errno != EINTR) status = ReadStatus::Failed;
+            continue;
         }
         if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
+        // The file may grow while it is read.
+        if (static_cast<std::size_t>(n) > maxSize - text.size())
+            status = ReadStatus::TooLarge;
+        else
+            text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return true;
+    if (status != ReadStatus::Ok) text.clear();
+    return status;
+}
+
+bool ReadFileText(const std::string& file, std::string& text) {
+    return ReadRegularFile(file, text) == ReadStatus::Ok;
 }
 
 bool WriteFileAtomic(const std::string& file, const std::string& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "services/Platform.h"
@@ -24,7 +26,15 @@ std::string FileDialog(Platform::Owner owner, const std::string& filter, bool sa
                        const std::string& initialFile, const std::string& initialFolder,
                        const std::string& title, int& filterIndex);
 
-// Reads a whole file; false when it is absent or unreadable.
+// How a whole-file read ended.
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
+// Reads a whole regular file of at most maxSize bytes. The file is opened without blocking and
+// checked to be a regular file before a byte is read, so a FIFO or a device never hangs the
+// caller; a larger file is refused unread.
+ReadStatus ReadRegularFile(const std::string& file, std::string& text,
+                           std::size_t maxSize = SIZE_MAX);
+// ReadRegularFile without a limit; false when the file is absent, not a regular file or
+// unreadable.
 bool ReadFileText(const std::string& file, std::string& text);
 // Writes a whole file beside the target and renames it over the target, so a failure never
 // leaves it half written. A target that exists but is not writable is refused. False on failure.

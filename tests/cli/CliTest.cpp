@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
@@ -8,8 +9,10 @@
 #include <sstream>
 
 #include "cli/CliCommands.h"
+#include "cli/InputFile.h"
 #include "engine/SolutionCount.h"
 #include "services/IniParamProcs.h"
+#include "support/Fifo.h"
 #include "support/TempEnv.h"
 
 namespace {
@@ -128,6 +131,87 @@ TEST(CliUsage, UnreadableOrMalformedInputExitsWithTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "corvane-cli: input, line 3: expected 81 squares, found 3 characters\n");
     EXPECT_TRUE(r.out.empty());  // nothing is answered from a bad input
+}
+
+// Input without a puzzle, and grid files the program would not open, are refused with the
+// reason; nothing is answered from them.
+TEST(CliUsage, InputWithoutAPuzzleAndFilesThatAreNoGridsExitWithTwo) {
+    TempEnv env;
+    const std::string nul("[]\r\n1=5|1|0\r\n\0", 14);
+    const struct {
+        std::string text;
+        std::string message;  // after "corvane-cli: FILE"
+    } cases[] = {
+        {"", " holds no puzzle"},
+        {"# only a comment\r\n\r\n  \n", " holds no puzzle"},
+        {nul, " is not a Corvane grid file: it holds a NUL byte at offset 13"},
+        {"[]\r\n1=5|1|0\x81\r\n",
+         " is not a Corvane grid file: it is not text: byte 0x81 at offset 11"},
+        {"[]\r\n1=5|1|\x1b[0m\r\n",
+         " is not a Corvane grid file: it is not text: byte 0x1B at offset 10"},
+        {"[Options]\r\nColor_0=255\r\n",
+         " is not a Corvane grid file: it holds no entry of a square"},
+        {"[]\r\n" + std::string(1 << 20, ';'),
+         " is not a Corvane grid file: it is larger than 1 MiB"},
+    };
+    const std::string file = env.Path("input.cv3");
+    for (const auto& c : cases) {
+        WriteWholeFile(file, c.text);
+        for (const char* command : {"check", "solve"}) {
+            const Result r = RunCli({command, file});
+            EXPECT_EQ(r.status, 2) << command << c.message;
+            EXPECT_EQ(r.err, "corvane-cli: " + file + c.message + "\n");
+            EXPECT_TRUE(r.out.empty());
+        }
+        const Result piped = RunCli({"check", "-"}, c.text);
+        EXPECT_EQ(piped.status, 2);
+        EXPECT_EQ(piped.err, "corvane-cli: input" + c.message + "\n");
+    }
+    ::mkdir(env.Path("folder").c_str(), 0700);
+    const Result folder = RunCli({"check", env.Path("folder")});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "corvane-cli: cannot read " + env.Path("folder") + ": it is a folder\n");
+}
+
+// What the program opens as a grid the tool reads too: a lone header, 8-bit text.
+TEST(CliCheck, GridFilesOfEveryAcceptedFormAreChecked) {
+    TempEnv env;
+    const struct {
+        std::string text;
+        const char* word;
+    } cases[] = {
+        {"[]\r\n", "multiple"},
+        {"; grille r\xe9ussie\r\n[]\r\n1=5|1|0\r\n2=5|1|0\r\n", "invalid"},
+        {"; grille réussie\r\n[]\r\n1=5|1|0\r\n", "multiple"},
+    };
+    for (const auto& c : cases) {
+        WriteWholeFile(env.Path("g.cv3"), c.text);
+        const Result r = RunCli({"check", env.Path("g.cv3")});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.out, std::string(c.word) + "\n");
+    }
+}
+
+// Streams are read to their end, never past the cap; opening a FIFO never waits for a writer.
+TEST(CliInput, StreamsAreReadToTheirEndWithinTheCap) {
+    TempEnv env;
+    std::string text, error;
+    EXPECT_FALSE(InputFile::ReadPath("/dev/zero", 1 << 20, text, error));
+    EXPECT_EQ(error, "cannot read /dev/zero: it is larger than 1 MiB");
+    EXPECT_TRUE(text.empty());
+    std::istringstream big(std::string((1 << 20) + 1, '.'));
+    EXPECT_FALSE(InputFile::ReadStream(big, 1 << 20, text, error));
+    EXPECT_EQ(error, "standard input is larger than 1 MiB");
+    WriteWholeFile(env.Path("big.txt"), std::string((1 << 20) + 1, '.'));
+    EXPECT_FALSE(InputFile::ReadPath(env.Path("big.txt"), 1 << 20, text, error));
+    EXPECT_EQ(error, "cannot read " + env.Path("big.txt") + ": it is larger than 1 MiB");
+
+    const Fifo fifo(env.Path("pipe"));
+    bool read = true;
+    EXPECT_TRUE(fifo.EndsWithoutAWriter(
+        [&] { read = InputFile::ReadPath(fifo.Path(), InputFile::MaxInputSize, text, error); }));
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(text.empty());
 }
 
 struct Clues {
@@ -293,6 +377,12 @@ TEST(CliProgram, ExitStatusesOfTheExecutable) {
     EXPECT_EQ(status("head -3 " + SetPath("easy.txt") + " | " + cli + " solve > /dev/null"), 0);
     EXPECT_EQ(status("head -1 " + SetPath("invalid.txt") + " | " + cli + " solve >/dev/null 2>&1"),
               1);
+    // A shell's <(...) is a pipe named /dev/fd/N; a FIFO nobody writes to holds no puzzle.
+    const std::string easy = SetPath("easy.txt");
+    EXPECT_EQ(status("bash -c '" + cli + " check <(head -2 " + easy + ")' > /dev/null"), 0);
+    TempEnv env;
+    const Fifo fifo(env.Path("pipe"));
+    EXPECT_EQ(status("timeout 20 " + cli + " check " + fifo.Path() + " 2> /dev/null"), 2);
     FILE* pipe = ::popen((cli + " generate --level 7 --count 2 --seed 3").c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

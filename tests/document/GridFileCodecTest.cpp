@@ -181,6 +181,49 @@ TEST(GridFileCodec, FindsEntriesAfterALargeBlockOfOtherLines) {
     EXPECT_EQ(GridFileCodec::ParseFile(text)[80], (Square{6, true, 8}));
 }
 
+// Only grids are taken for grids: what is not text, or text without one entry of a square, is
+// refused with the reason; empty text and a lone header are an empty grid.
+TEST(GridFileCodec, TellsWhatIsNoGridFile) {
+    std::string random(4096, '\0');
+    unsigned state = 12345;
+    for (char& c : random)
+        c = static_cast<char>((state = state * 1103515245 + 12345) >> 16);
+    const std::string png = "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\rIHDR", 8);
+    const std::string utf16 = std::string(
+        "\xFF\xFE[\0]\0\r\0\n\0"
+        "1\0=\0"
+        "5\0",
+        16);
+    const struct {
+        std::string text;
+        std::string reason;  // "" when it is a grid
+    } cases[] = {
+        {"", ""},
+        {"\xEF\xBB\xBF", ""},
+        {" \r\n\r\n\t", ""},
+        {"[]\r\n", ""},
+        {"[ ]  ; nothing yet\r\n", ""},
+        {"1=5|1|0", ""},
+        {"; Latin-1 comment \xE9\xE8\r\n[]\r\n2=0|0|4\r\n", ""},
+        {"; UTF-8 comment é\r\n[]\r81=9|0|0\r", ""},
+        {"[]\r\n" + std::string(GridFileCodec::MaxFileSize - 4, ' '), ""},
+        {"[]\r\n" + std::string(GridFileCodec::MaxFileSize - 3, ' '), "it is larger than 1 MiB"},
+        {random, "it holds a NUL byte at offset " + std::to_string(random.find('\0'))},
+        {png, "it holds a NUL byte at offset 8"},
+        {utf16, "it holds a NUL byte at offset 3"},
+        {"[]\r\n1=5|1|0\x90", "it is not text: byte 0x90 at offset 11"},
+        {"[]\x7f", "it is not text: byte 0x7F at offset 2"},
+        {"Bonjour", "it holds no entry of a square"},
+        {"[Options]\r\nColor_0=255\r\n", "it holds no entry of a square"},
+        {"[Grille]\r\n1=5|1|0\r\n", "it holds no entry of a square"},
+        {"82=5|1|0\r\n01=5|1|0\r\n", "it holds no entry of a square"},
+    };
+    for (const auto& c : cases) {
+        const auto reason = GridFileCodec::NotAGridReason(c.text);
+        EXPECT_EQ(reason.value_or(""), c.reason) << testing::PrintToString(c.text.substr(0, 40));
+    }
+}
+
 TEST(GridFileCodec, JournalSnapshotsAndRecords) {
     EXPECT_EQ(GridFileCodec::Snapshot(12, {0, false, 0}) + "|" +
                   GridFileCodec::Snapshot(12, {7, false, 0}),

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
+#include "support/Fifo.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TempEnv.h"
 
 namespace {
 
@@ -133,6 +137,41 @@ TEST_F(FileDialogTest, WritesTheFilterIndexBackOnlyOnSuccess) {
         EXPECT_EQ(FileDialog(nullptr, GridFilter, false, false, "", "", "", filterIndex), c.answer);
         EXPECT_EQ(filterIndex, c.after) << '"' << c.answer << '"';
     }
+}
+
+// Only regular files are read, and nothing waits: a FIFO nobody writes to, a folder and a file
+// over the limit are refused before a byte is read.
+TEST(ReadRegularFile, RefusesWhatIsNoRegularFileWithoutWaiting) {
+    TempEnv env;
+    WriteWholeFile(env.Path("grid.cv3"), "[]\r\n1=5|1|0\r\n");
+    Fifo fifo(env.Path("pipe.cv3"));
+    ::mkdir(env.Path("folder.cv3").c_str(), 0700);
+    const struct {
+        std::string path;
+        std::size_t limit;
+        ReadStatus status;
+        const char* text;
+    } cases[] = {
+        {env.Path("grid.cv3"), SIZE_MAX, ReadStatus::Ok, "[]\r\n1=5|1|0\r\n"},
+        {env.Path("grid.cv3"), 13, ReadStatus::Ok, "[]\r\n1=5|1|0\r\n"},
+        {env.Path("grid.cv3"), 12, ReadStatus::TooLarge, ""},
+        {env.Path("missing.cv3"), SIZE_MAX, ReadStatus::Missing, ""},
+        {env.Path("grid.cv3/x"), SIZE_MAX, ReadStatus::Missing, ""},
+        {fifo.Path(), SIZE_MAX, ReadStatus::NotRegular, ""},
+        {env.Path("folder.cv3"), SIZE_MAX, ReadStatus::NotRegular, ""},
+        {"/dev/zero", 1024, ReadStatus::NotRegular, ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = "before";
+        ReadStatus status = ReadStatus::Failed;
+        EXPECT_TRUE(fifo.EndsWithoutAWriter([&] {
+            status = ReadRegularFile(c.path, text, c.limit);
+        })) << c.path;
+        EXPECT_EQ(status, c.status) << c.path;
+        EXPECT_EQ(text, c.text) << c.path;
+    }
+    std::string text;
+    EXPECT_TRUE(fifo.EndsWithoutAWriter([&] { EXPECT_FALSE(ReadFileText(fifo.Path(), text)); }));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "services/FilesPaths.h"
+#include "support/Fifo.h"
 #include "support/TempEnv.h"
 
 namespace {
@@ -464,6 +465,24 @@ class SettingsFile : public testing::Test {
 protected:
     std::string besideExe = ExecutableFolder() + "/corvane.ini";
 };
+
+// A settings file that is a FIFO (CORVANE_INI naming one) is no file: every operation ends at
+// once, reads give their defaults and nothing replaces the pipe.
+TEST_F(SettingsFile, AFifoIsNeverWaitedOn) {
+    const Fifo fifo(TestDir() + "/settings.fifo");
+    ::setenv("CORVANE_INI", fifo.Path().c_str(), 1);
+    std::string read;
+    EXPECT_TRUE(fifo.EndsWithoutAWriter([&] {
+        WriteSetting("Options", "Color_0", "255");
+        DeleteSetting("Options", "Color_0");
+        DeleteSettingSection("MRU");
+        read = ReadSetting("Options", "Color_0", "16777215");
+    }));
+    EXPECT_EQ(read, "16777215");
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.Path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
 
 TEST_F(SettingsFile, OperationsUseTheFileNamedByCorvaneIni) {
     const std::string ini = std::getenv("CORVANE_INI");
