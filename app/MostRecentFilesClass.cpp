@@ -95,7 +95,8 @@ void MostRecentFilesClass::Add(const QString& entry) {
     const int n = Count();
     for (int i = 1; i <= n; ++i) {
         QAction* found = Entry(i);
-        if (found->data().toString().compare(entry, Qt::CaseInsensitive) != 0) continue;
+        // Linux paths are case-sensitive: A.cv3 and a.cv3 are two files.
+        if (found->data().toString() != entry) continue;
         const QString caption = found->text();
         MoveDown(i);
         Entry(1)->setText(caption);

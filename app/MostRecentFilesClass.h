@@ -27,8 +27,8 @@ public:
     QString ErrorMsg() const { return mErrorMsg; }
     void SetErrorMsg(const QString& value) { mErrorMsg = value; }
 
-    // Puts the entry on top; an entry already listed (in any letter case) moves up with its
-    // caption and takes the new spelling as its tag.
+    // Puts the entry on top; an entry already listed (exactly, letter case counting) moves up
+    // with its caption.
     void Add(const QString& entry);
     // Fills the list from section "MRU" of the INI file, key "1" ending on top.
     void Load(const QString& sMruPath);

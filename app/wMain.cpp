@@ -349,34 +349,54 @@ void wMain::picPalette_Resize() {
 }
 
 void wMain::Startup(const QString& commandLine) {
-    Guard("wMain.MDIForm_Load", [&] {
+    // Each step guards itself: a bad setting is reported and the following steps still run
+    // (above all the recent list, which shutdown would otherwise overwrite with nothing).
+    const char* where = "wMain.MDIForm_Load";
+    Guard(where, [&] {
         RegBase::RegisterFileType(QCoreApplication::applicationFilePath().toStdString(), "cv3",
                                   "\"%1\"", "Grille de Corvane", 0);
+    });
+    QString opened;
+    Guard(where, [&] {
         QString line = commandLine;
-        if (!line.isEmpty()) {
-            if (line.size() >= 2 && line.startsWith('"') && line.endsWith('"'))
-                line = line.mid(1, line.size() - 2);
-            OpenGridFile(line);
-        }
+        if (line.isEmpty()) return;
+        if (line.size() >= 2 && line.startsWith('"') && line.endsWith('"'))
+            line = line.mid(1, line.size() - 2);
+        if (OpenGridFile(line)) opened = line;
+    });
+    Guard(where, [&] {
         if (Conversions::ToNumber(ReadSetting("Options", "NoSplash", "0")) != 1 && !mSplash)
             mSplash = wSplash::ShowSplash(this);
+    });
+    Guard(where, [&] {
         if (ReadSetting("Options", "Color_0", "").empty()) {
             // First start: the preferences dialog writes every default.
             wOptions defaults(this);
             defaults.chkColorChanged->setChecked(true);
             defaults.cmdCommands_Click(1);
         }
+    });
+    Guard(where, [&] {
         // A settings file that refused the defaults above still gives the default colours.
         for (int i = 0; i < 7; ++i)
             ColorSlots::Colors[static_cast<std::size_t>(i)] = ColorSlots::Read(i);
+    });
+    Guard(where, [&] {
         if (Conversions::ToBoolean(ReadSetting("options", "NoAutoMasks", "false")))
             mnuGridNoAutoMasks_Click();
+    });
+    Guard(where, [&] {
         if (Conversions::ToBoolean(ReadSetting("options", "GridHelpNone", "false")))
             mnuGridHelpNone_Click();
+    });
+    Guard(where, [&] {
         RecentFiles().SetMaxRecent(9);
         RecentFiles().Load(QString::fromStdString(IniParamProcs::SettingsFilePath()));
-        UpdateColors();
+        mRecentLoaded = true;
+        // The grid named on the command line (a file manager's open) is a grid opened too.
+        if (!opened.isEmpty()) RecentFiles().Add(opened);
     });
+    Guard(where, [&] { UpdateColors(); });
 }
 
 MostRecentFilesClass& wMain::RecentFiles() {
@@ -598,7 +618,8 @@ bool wMain::OpenGridFile(const QString& path) {
                 "modifications ?",
                 Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
             if (answer == Platform::Answer::Cancel) return;
-            CloseGridWindow(grid);
+            // Annuler at the save question of the old window cancels the whole reload.
+            if (!CloseGridWindow(grid)) return;
         }
         wGrid* grid = NewGridWindow();
         Platform::Current().SetBusyCursor(true);
@@ -726,10 +747,8 @@ void wMain::mnuFileMRU_Click(int index) {
                             : static_cast<int>(entry.indexOf(RecentFiles().ParamSep()));
         const QString path = sep < 0 ? entry : entry.left(sep);
         if (std::filesystem::is_regular_file(path.toStdString(), ec)) {
-            if (OpenGridFile(path))
-                RecentFiles().Add(entry);
-            else
-                RecentFiles().Delete(index);
+            // A file that is there keeps its entry, even when the reload was declined.
+            if (OpenGridFile(path)) RecentFiles().Add(entry);
         } else {
             RecentFiles().Delete(index);
         }
@@ -920,8 +939,11 @@ void wMain::closeEvent(QCloseEvent* event) {
         grid->Form_Deactivate();
         DiscardGridWindow(grid);
     }
-    Guard("wMain.MDIForm_Unload",
-          [&] { RecentFiles().Save(QString::fromStdString(IniParamProcs::SettingsFilePath())); });
+    // A list that was never loaded is not the stored one: writing it would lose that one.
+    if (mRecentLoaded)
+        Guard("wMain.MDIForm_Unload", [&] {
+            RecentFiles().Save(QString::fromStdString(IniParamProcs::SettingsFilePath()));
+        });
     // The help window goes with the program.
     if (wHelp* help = wHelp::Instance()) help->close();
     event->accept();
@@ -957,8 +979,11 @@ void wMain::dragEnterEvent(QDragEnterEvent* event) {
 
 void wMain::OpenDroppedFiles(const QMimeData& data) {
     Guard("wMain.MDIForm_OLEDragDrop", [&] {
-        for (const QUrl& url : data.urls())
-            if (url.isLocalFile()) OpenGridFile(url.toLocalFile());
+        for (const QUrl& url : data.urls()) {
+            if (!url.isLocalFile()) continue;
+            const QString path = url.toLocalFile();
+            if (OpenGridFile(path)) RecentFiles().Add(path);
+        }
     });
 }
 

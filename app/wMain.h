@@ -155,6 +155,8 @@ private:
     QPointer<wGrid> mActiveGrid;
     QPointer<QWidget> mSplash;
     MostRecentFilesClass* mRecentFiles = nullptr;
+    // The recent list was read from the settings at start-up; only then is it stored at shutdown.
+    bool mRecentLoaded = false;
     QMenu* mnuFile = nullptr;
     int mNewGridCounter = 0;
 };

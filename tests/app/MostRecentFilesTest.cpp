@@ -92,17 +92,23 @@ private slots:
         QCOMPARE(mru->mnuFileMRU(4), nullptr);
     }
 
-    void addOfAListedPathInOtherCaseMovesItUpWithItsCaption() {
+    void addOfAListedPathMovesItUpWithItsCaptionAndCaseCounts() {
         AddAll({"/home/ana/A.cv3", "/home/ana/B.cv3", "/home/ana/C.cv3"});
-        mru->Add("/HOME/ana/a.CV3");
+        mru->Add("/home/ana/A.cv3");
         QCOMPARE(mru->Count(), 3);
-        QCOMPARE(Tags(), QStringList({"/HOME/ana/a.CV3", "/home/ana/C.cv3", "/home/ana/B.cv3"}));
+        QCOMPARE(Tags(), QStringList({"/home/ana/A.cv3", "/home/ana/C.cv3", "/home/ana/B.cv3"}));
         QCOMPARE(mru->Caption(1), QString("/home/ana/A.cv3"));
         QCOMPARE(mru->Caption(2), QString("/home/ana/C.cv3"));
         // The entry at the bottom moving up leaves the others in order below it.
-        mru->Add("/home/ana/b.cv3");
-        QCOMPARE(Tags(), QStringList({"/home/ana/b.cv3", "/HOME/ana/a.CV3", "/home/ana/C.cv3"}));
-        QCOMPARE(mru->Caption(1), QString("/home/ana/B.cv3"));
+        mru->Add("/home/ana/B.cv3");
+        QCOMPARE(Tags(), QStringList({"/home/ana/B.cv3", "/home/ana/A.cv3", "/home/ana/C.cv3"}));
+        // Paths that differ only in letter case name two files: two entries, two captions.
+        mru->Add("/home/ana/a.cv3");
+        QCOMPARE(mru->Count(), 4);
+        QCOMPARE(Tags(), QStringList({"/home/ana/a.cv3", "/home/ana/B.cv3", "/home/ana/A.cv3",
+                                      "/home/ana/C.cv3"}));
+        QCOMPARE(mru->Caption(1), QString("/home/ana/a.cv3"));
+        QCOMPARE(mru->Caption(3), QString("/home/ana/A.cv3"));
     }
 
     void aFullListDropsItsOldestEntry() {

@@ -491,6 +491,95 @@ private slots:
         }
     }
 
+    // One bad start-up setting is reported and the other steps still run; the recent list
+    // read at start survives the next quit.
+    void aBadStartupSettingSkipsNoOtherStep() {
+        const std::string file = env->Path("g.cv3");
+        WriteWholeFile(file, GridFile("1=5|1|0\r\n"));
+        const std::string ini = IniParamProcs::SettingsFilePath();
+        IniParamProcs::WriteSetting("Options", "NoSplash", "vrai");
+        IniParamProcs::WriteSetting("Options", "GridHelpNone", "1");
+        IniParamProcs::SetIniValue("MRU", "1", file, ini);
+        Scripted().boxes.clear();
+        main->Startup("");
+        // The start-up reports it once (the preferences dialog that writes the first-start
+        // defaults reports its own reading of it).
+        int reports = 0;
+        for (const auto& box : Scripted().boxes)
+            reports += box.text.find("Nr 13") != std::string::npos &&
+                       box.text.find("Module : wMain") != std::string::npos;
+        QCOMPARE(reports, 1);
+        QVERIFY(main->mnuGridHelpNone->isChecked());
+        QVERIFY(!IniParamProcs::ReadSetting("Options", "Color_0", "").empty());
+        QCOMPARE(main->RecentFiles().Count(), 1);
+        QVERIFY(main->close());
+        QCOMPARE(IniParamProcs::GetIniValue("MRU", "1", "", ini), file);
+    }
+
+    // A list that was never loaded is never written over the stored one.
+    void shutdownKeepsAStoredListThatWasNotLoaded() {
+        const std::string ini = IniParamProcs::SettingsFilePath();
+        IniParamProcs::SetIniValue("MRU", "1", "/g/A.cv3", ini);
+        IniParamProcs::SetIniValue("MRU", "2", "/g/B.cv3", ini);
+        QVERIFY(main->close());
+        QCOMPARE(IniParamProcs::GetIniValue("MRU", "1", "", ini), std::string("/g/A.cv3"));
+        QCOMPARE(IniParamProcs::GetIniValue("MRU", "2", "", ini), std::string("/g/B.cv3"));
+    }
+
+    // The reload question answered Annuler keeps the recent entry of a file that exists.
+    void cancelledReloadOfARecentEntryKeepsIt() {
+        const std::string file = env->Path("r.cv3");
+        WriteWholeFile(file, GridFile("1=5|1|0\r\n"));
+        QVERIFY(main->OpenGridFile(QString::fromStdString(file)));
+        main->RecentFiles().Add(QString::fromStdString(file));
+        Scripted().boxes.clear();
+        Scripted().answers = {Platform::Answer::Cancel};
+        Trigger("mnuFileMRU1");
+        QCOMPARE(Scripted().boxes.size(), size_t(1));  // the reload question only
+        QVERIFY(Scripted().boxes[0].text.find("déjà ouvert") != std::string::npos);
+        QCOMPARE(main->RecentFiles().Count(), 1);
+        QCOMPARE(main->RecentFiles().Tag(1), QString::fromStdString(file));
+        QCOMPARE(main->Grids().size(), size_t(1));
+    }
+
+    // OK to the reload, then Annuler when the modified window asks to be saved: nothing opens.
+    void annulerAtTheSaveQuestionCancelsTheReload() {
+        const std::string file = env->Path("m.cv3");
+        WriteWholeFile(file, GridFile("1=5|1|0\r\n"));
+        QVERIFY(main->OpenGridFile(QString::fromStdString(file)));
+        wGrid* first = main->ActiveGrid();
+        Select(first, 2);
+        main->cmdValue_Click(3);
+        QVERIFY(first->Grid().Modified());
+        Scripted().boxes.clear();
+        Scripted().answers = {Platform::Answer::OK, Platform::Answer::Cancel};
+        QVERIFY(!main->OpenGridFile(QString::fromStdString(file)));
+        QCOMPARE(Scripted().boxes.size(), size_t(2));
+        QCOMPARE(main->Grids().size(), size_t(1));
+        QCOMPARE(main->Grids()[0], first);
+        QCOMPARE(int(first->ctrlCells(2)->Value()), 3);
+        Scripted().answers = {Platform::Answer::No};
+    }
+
+    // Grids opened from the command line (a file manager's open) or a drop are recent files.
+    void commandLineAndDroppedGridsReachTheRecentList() {
+        const std::string a = env->Path("a.cv3"), b = env->Path("b.cv3"), c = env->Path("c.cv3");
+        for (const std::string& f : {a, b, c})
+            WriteWholeFile(f, GridFile("1=5|1|0\r\n"));
+        IniParamProcs::SetIniValue("MRU", "1", c, IniParamProcs::SettingsFilePath());
+        IniParamProcs::WriteSetting("Options", "NoSplash", "1");
+        main->Startup(QString::fromStdString(a));
+        QCOMPARE(main->RecentFiles().Count(), 2);
+        QCOMPARE(main->RecentFiles().Tag(1), QString::fromStdString(a));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(b)),
+                      QUrl::fromLocalFile(QString::fromStdString(env->Path("absent.cv3")))});
+        main->OpenDroppedFiles(data);
+        QCOMPARE(main->RecentFiles().Count(), 3);
+        QCOMPARE(main->RecentFiles().Tag(1), QString::fromStdString(b));
+        QCOMPARE(main->RecentFiles().Tag(3), QString::fromStdString(c));
+    }
+
     void quittingAsksEveryModifiedGrid() {
         wGrid* grid = NewGrid();
         Select(grid, 1);
