@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "cli/CliPlatform.h"
+#include "cli/CliRating.h"
 #include "cli/InputFile.h"
 #include "cli/PuzzleReader.h"
 #include "document/GridFileCodec.h"
@@ -38,8 +39,12 @@ Commands:
   check      Reads puzzles and prints one word per puzzle from an exact solution
              count: unique, multiple, none, or invalid (a given repeats in a row,
              column or block).
+  rate       Reads puzzles and prints one line per puzzle: the hardest technique a
+             player needs and the score (points per step, summed), as in
+             "x-wing 412"; "none" for a puzzle without solution, "invalid" for
+             repeated givens. A puzzle is taken to have one solution.
 
-Input (solve, check): FILE, or standard input when FILE is '-' or missing. Either
+Input (solve, check, rate): FILE, or standard input when FILE is '-' or missing. Either
 puzzle lines (81 characters, '1'-'9' for givens, '.' or '0' for empty squares;
 blank lines and lines starting with '#' are skipped) or one Corvane grid file
 (.cv3), whose locked squares are the givens. Pipes, FIFOs and /dev/fd/N are read
@@ -54,6 +59,13 @@ Options:
                      unsigned integer), so a run can be repeated exactly.
   --cv3 FILE         generate: writes the one puzzle as a grid file, givens
                      locked, instead of printing it (only with --count 1).
+  --min-rating T     generate: keeps generating at the level until a puzzle needs
+                     technique T or a harder one (but no guessing, unless T is
+                     guess), at most 100000 tries per puzzle. T is one of
+                     naked-single, hidden-single, pointing, claiming, naked-pair,
+                     x-wing, hidden-pair, naked-triple, swordfish, hidden-triple,
+                     xy-wing, xyz-wing, w-wing, simple-colouring,
+                     unique-rectangle, naked-quad, jellyfish, hidden-quad, guess.
   --max-questions K  generate, solve: the engine asks whether to go on after a
                      series of failed attempts; answer yes K times per puzzle
                      (default 100), then no, which ends that puzzle.
@@ -65,6 +77,10 @@ Options:
                      stuck_fills (fills that could not move any more), time_limit_fills,
                      rejected_candidates (clue choices a solver run contradicted)
                      and rejected_not_unique (clue choices with several solutions).
+                     With --min-rating the time per puzzle counts every try.
+                     rate: the distribution as one JSON object on standard error:
+                     count, total_ms, unrated, hardest (puzzles per hardest
+                     technique), median_score and max_score.
   -h, --help         Shows this text.
 
 The settings LevelValue and ResolLoop are read once, from the settings file of
@@ -72,9 +88,9 @@ Corvane ($CORVANE_INI when set), unless --level or --resol-loop is given.
 Duplicate givens make solve print the engine's message on standard error.
 
 Exit status:
-  0  every puzzle was solved, generated, or (check) is unique
+  0  every puzzle was solved, generated, rated, or (check) is unique
   1  a puzzle stayed unsolved or invalid, a generation was abandoned, or (check)
-     a puzzle is not unique
+     a puzzle is not unique, or (rate) a puzzle has no solution
   2  bad usage, unreadable or refused input, or unwritable output (with a
      message on standard error)
 )";
@@ -91,6 +107,7 @@ struct Options {
     long count = 1;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> cv3;
+    std::optional<Techniques::Technique> minRating;
     bool stats = false;
     long maxQuestions = 100;
     std::optional<double> resolLoop;
@@ -107,6 +124,12 @@ T ParseInteger(const std::string& option, const std::string& text, T lowest, T h
         throw UsageError{option + " needs an integer from " + std::to_string(lowest) + " to " +
                          std::to_string(highest) + ", not '" + text + "'"};
     return value;
+}
+
+Techniques::Technique ParseMinRating(const std::string& text) {
+    if (const auto t = CliRating::ParseMinRating(text)) return *t;
+    throw UsageError{"--min-rating needs a technique (" + CliRating::KeyList() + "), not '" + text +
+                     "'"};
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -129,8 +152,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 o.stats = true;
                 continue;
             }
-            static const char* const valued[] = {"--level", "--count",         "--seed",
-                                                 "--cv3",   "--max-questions", "--resol-loop"};
+            static const char* const valued[] = {"--level",     "--count",         "--seed",
+                                                 "--cv3",       "--max-questions", "--resol-loop",
+                                                 "--min-rating"};
             if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
                 throw UsageError{"unknown option " + name};
             if (!value) {
@@ -145,6 +169,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 o.seed = ParseInteger<std::uint64_t>(name, *value, 0, UINT64_MAX);
             else if (name == "--cv3")
                 o.cv3 = *value;
+            else if (name == "--min-rating")
+                o.minRating = ParseMinRating(*value);
             else if (name == "--max-questions")
                 o.maxQuestions = ParseInteger<long>(name, *value, 0, 1000000000);
             else
@@ -162,13 +188,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.help) return o;
     if (o.command.empty()) throw UsageError{"no command"};
-    if (o.command != "generate" && o.command != "solve" && o.command != "check")
+    if (o.command != "generate" && o.command != "solve" && o.command != "check" &&
+        o.command != "rate")
         throw UsageError{"unknown command '" + o.command + "'"};
     const bool generate = o.command == "generate";
     const bool check = o.command == "check";
     if (generate && o.file) throw UsageError{"generate reads no input"};
-    if (!generate && (o.level || o.count != 1 || o.cv3))
-        throw UsageError{"--level, --count and --cv3 belong to generate"};
+    if (!generate && (o.level || o.count != 1 || o.cv3 || o.minRating))
+        throw UsageError{"--level, --count, --cv3 and --min-rating belong to generate"};
+    if (o.command == "rate" && (o.seed || o.resolLoop || o.maxQuestions != 100))
+        throw UsageError{"rate takes no option besides --stats and its input"};
     if (check && (o.seed || o.stats || o.resolLoop || o.maxQuestions != 100))
         throw UsageError{"check takes no option besides its input"};
     if (o.cv3 && o.count != 1) throw UsageError{"--cv3 writes one puzzle: --count must be 1"};
@@ -342,6 +371,23 @@ bool SolvedConsistently(const PuzzleReader::Puzzle& givens, const PuzzleReader::
     return SolutionCount::Consistent(answer);
 }
 
+constexpr long MinRatingTries = 100000;
+
+enum class Rated { Reached, Abandoned, OutOfTries };
+
+// Generates again while the puzzle in the ranges is rated below the technique.
+Rated GenerateRated(Techniques::Technique least, CliPlatform& platform, RangeClass& clues,
+                    RangeClass& answer) {
+    for (long tries = 1; !CliRating::Reaches(RangePuzzle(clues, true), least); ++tries) {
+        if (tries >= MinRatingTries) return Rated::OutOfTries;
+        platform.NewPuzzle();
+        clues = RangeClass();
+        answer = RangeClass();
+        if (!ExcelProcs::CreateSheet(clues, answer)) return Rated::Abandoned;
+    }
+    return Rated::Reached;
+}
+
 int Generate(const Options& o, std::ostream& out, std::ostream& err) {
     ApplySettings(o, true);
     CliPlatform platform(err, o.maxQuestions);
@@ -352,11 +398,22 @@ int Generate(const Options& o, std::ostream& out, std::ostream& err) {
         platform.NewPuzzle();
         RangeClass clues, answer;
         const Clock::time_point start = Clock::now();
-        const bool created = ExcelProcs::CreateSheet(clues, answer);
+        bool created = ExcelProcs::CreateSheet(clues, answer);
+        bool outOfTries = false;
+        if (created && o.minRating) {
+            const Rated rated = GenerateRated(*o.minRating, platform, clues, answer);
+            created = rated == Rated::Reached;
+            outOfTries = rated == Rated::OutOfTries;
+        }
         times.push_back(Milliseconds(Clock::now() - start));
         if (!created) {
-            err << "corvane-cli: puzzle " << i << " abandoned: the engine was told to stop after "
-                << o.maxQuestions << " attempt-limit questions\n";
+            if (outOfTries)
+                err << "corvane-cli: puzzle " << i << " abandoned: no puzzle of " << MinRatingTries
+                    << " tries needed " << Techniques::Key(*o.minRating) << '\n';
+            else
+                err << "corvane-cli: puzzle " << i
+                    << " abandoned: the engine was told to stop after " << o.maxQuestions
+                    << " attempt-limit questions\n";
             status = ExitUnsolved;
             continue;
         }
@@ -440,6 +497,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             return ExitUsage;
         }
         if (o.command == "check") return Check(puzzles, out);
+        if (o.command == "rate")
+            return CliRating::RateAll(puzzles, o.stats, out, err) ? ExitOk : ExitUnsolved;
         return Solve(o, puzzles, out, err);
     } catch (const UsageError& e) {
         err << "corvane-cli: " << e.message << "\nTry 'corvane-cli --help'.\n";
