@@ -39,18 +39,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Answers yes to every question and yields to nothing.
-class YesPlatform final : public Platform::IPlatform {
+class YesPlatform final : public Platform::QuietPlatform {
 public:
     Platform::Answer MsgBox(const std::string&, Platform::Buttons buttons, Platform::Icon, int,
                             int) override {
         return buttons == Platform::Buttons::YesNo ? Platform::Answer::Yes : Platform::Answer::OK;
     }
-    void Beep() override {}
-    std::string FileDialog(Platform::FileDialogRequest&) override { return {}; }
-    long PickColor(long, Platform::Owner, std::array<long, 16>&) override { return -1; }
-    void ShowHelp(int) override {}
-    void YieldToUi() override {}
-    void SetBusyCursor(bool) override {}
 };
 
 class ShownProgress final : public ExcelProcs::ProgressSink {

@@ -21,16 +21,12 @@ namespace {
 
 enum class Mode { None, Throttled, Counted, EveryPass };
 
-class BenchPlatform final : public Platform::IPlatform {
+class BenchPlatform final : public Platform::QuietPlatform {
 public:
     Platform::Answer MsgBox(const std::string&, Platform::Buttons buttons, Platform::Icon, int,
                             int) override {
         return buttons == Platform::Buttons::YesNo ? Platform::Answer::Yes : Platform::Answer::OK;
     }
-    void Beep() override {}
-    std::string FileDialog(Platform::FileDialogRequest&) override { return {}; }
-    long PickColor(long, Platform::Owner, std::array<long, 16>&) override { return -1; }
-    void ShowHelp(int) override {}
     void YieldToUi() override {
         ++yields;
         if (mode == Mode::Throttled)
@@ -44,8 +40,6 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
     }
-    void SetBusyCursor(bool) override {}
-
     Mode mode = Mode::None;
     long yields = 0;
     long calls = 0;

@@ -6,7 +6,6 @@ Platform::Answer CliPlatform::MsgBox(const std::string& text, Platform::Buttons 
                                      Platform::Icon, int defaultButton, int helpContext) {
     if (helpContext == ExcelProcs::AttemptLimitHelpContext && buttons == Platform::Buttons::YesNo)
         return ++mPuzzleQuestions <= mMaxQuestions ? Platform::Answer::Yes : Platform::Answer::No;
-    ++mMessages;
     // The program's texts break lines with carriage returns alone.
     std::string shown = text;
     for (char& c : shown)

@@ -8,18 +8,13 @@ const char* const AppTitle = "Corvane";
 
 namespace {
 
-class ConsolePlatform final : public IPlatform {
+// Writes each box's text to the error stream.
+class ConsolePlatform final : public QuietPlatform {
 public:
     Answer MsgBox(const std::string& text, Buttons buttons, Icon, int defaultButton, int) override {
         std::cerr << AppTitle << ": " << text << '\n';
         return ButtonAnswer(buttons, defaultButton);
     }
-    void Beep() override {}
-    std::string FileDialog(FileDialogRequest&) override { return {}; }
-    long PickColor(long, Owner, std::array<long, 16>&) override { return -1; }
-    void ShowHelp(int) override {}
-    void YieldToUi() override {}
-    void SetBusyCursor(bool) override {}
 };
 
 ConsolePlatform& Fallback() {
@@ -30,6 +25,10 @@ ConsolePlatform& Fallback() {
 IPlatform* installed = nullptr;
 
 }  // namespace
+
+Answer QuietPlatform::MsgBox(const std::string&, Buttons buttons, Icon, int defaultButton, int) {
+    return ButtonAnswer(buttons, defaultButton);
+}
 
 IPlatform& Current() {
     return installed ? *installed : Fallback();

@@ -45,6 +45,19 @@ public:
     virtual void SetBusyCursor(bool busy) = 0;
 };
 
+// A platform without a desktop: every box gets its default button's answer, every dialog is
+// cancelled, and nothing is shown, sounded or yielded. Others override what they need.
+class QuietPlatform : public IPlatform {
+public:
+    Answer MsgBox(const std::string&, Buttons buttons, Icon, int defaultButton, int) override;
+    void Beep() override {}
+    std::string FileDialog(FileDialogRequest&) override { return {}; }
+    long PickColor(long, Owner, std::array<long, 16>&) override { return -1; }
+    void ShowHelp(int) override {}
+    void YieldToUi() override {}
+    void SetBusyCursor(bool) override {}
+};
+
 // The implementation in use. Never null: before any is installed, a console fallback answers
 // every question with its default button.
 IPlatform& Current();
