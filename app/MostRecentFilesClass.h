@@ -23,7 +23,6 @@ public:
     std::int16_t MaxRecent() const { return mMaxRecent; }
     void SetMaxRecent(std::int16_t value) { mMaxRecent = value; }
     QString ParamSep() const { return mParamSep; }
-    void SetParamSep(const QString& value) { mParamSep = value; }
     QString ErrorMsg() const { return mErrorMsg; }
     void SetErrorMsg(const QString& value) { mErrorMsg = value; }
 

@@ -949,10 +949,6 @@ void wMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void wMain::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-}
-
 bool wMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         if (watched == picPalette) picPalette_Resize();

@@ -20,9 +20,6 @@ public:
 
     wGrid* ParentGrid() const { return mParentGrid; }
     void SetParentGrid(wGrid* grid) { mParentGrid = grid; }
-    // The view's number 1..81 in its window (its index in ctrlCells).
-    int Index() const { return mIndex; }
-    void SetIndex(int index) { mIndex = index; }
 
     clsCell* Cell() const { return mCell; }
     // Rebinds to another model cell (nullptr unbinds) and listens to its Change event; does not
@@ -39,7 +36,6 @@ public:
     // The bound cell's lock; false without a cell.
     bool Locked() const;
     void SetLocked(bool locked);
-    bool NoMask() const { return mNoMask; }
     void SetNoMask(bool noMask) { mNoMask = noMask; }
 
     // Shows the bound cell as it stands: its large digit, the lock's colour and the small digits.
@@ -84,7 +80,6 @@ private:
 
     wGrid* mParentGrid = nullptr;
     clsCell* mCell = nullptr;
-    int mIndex = 0;
     bool mNoMask = false;
     long mBackColor = 16777215;
     long mActiveColor = 0;

@@ -39,7 +39,6 @@ wGrid::wGrid(GridHost* host, QWidget* parent) : QWidget(parent), mHost(host) {
             auto* view = new ctrlCell(this);
             mCells[static_cast<std::size_t>(i)] = view;
             view->setObjectName(QString("ctrlCells_%1").arg(i));
-            view->SetIndex(i);
             view->SetCell(mDocument->Grid().Cells(i));
             view->SetParentGrid(this);
             view->show();
