@@ -4,19 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 
-#include "app/QtPlatform.h"
+#include "app/AppSetup.h"
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "document/wGrid.h"
-#include "resources/ImageList.h"
-#include "resources/Resources.h"
 #include "services/IniParamProcs.h"
 
 int main(int argc, char** argv) {
@@ -35,15 +30,7 @@ int main(int argc, char** argv) {
     IniParamProcs::SetIniValue("Options", "NoSplash", "1",
                                home.filePath("corvane.ini").toStdString());
 
-    app.setApplicationName("corvane");
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::French), "qtbase", "_",
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTranslator);
-    InitCorvaneResources();
-    app.setWindowIcon(ApplicationIcon());
-    QtPlatform platform;
-    Platform::Install(&platform);
+    const AppSetup setup(app);
 
     int rc = 1;
     {
@@ -84,6 +71,5 @@ int main(int argc, char** argv) {
         QFile::remove(shown);
         QDir().rmdir(QFileInfo(shown).path());
     }
-    Platform::Install(nullptr);
     return rc;
 }
