@@ -18,6 +18,7 @@
 #include "model/clsCell.h"
 #include "model/clsGrid.h"
 #include "services/IniParamProcs.h"
+#include "support/MainWindowFixture.h"
 #include "support/QtTestSupport.h"
 
 namespace {
@@ -39,11 +40,8 @@ std::string GridFile(const std::string& entries) {
 
 }  // namespace
 
-class wMainTest : public QObject {
+class wMainTest : public QObject, MainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TempEnv> env;
-    std::unique_ptr<wMain> main;
 
     wGrid* NewGrid() {
         main->mnuFileNew_Click();
@@ -63,19 +61,8 @@ class wMainTest : public QObject {
     }
 
 private slots:
-    void init() {
-        main.reset();
-        env = std::make_unique<TempEnv>();
-        Scripted().Reset();
-        main = std::make_unique<wMain>();
-        main->resize(900, 700);
-        main->show();
-    }
-    void cleanup() {
-        // Nothing modified is left to ask about; close without questions.
-        Scripted().answers.clear();
-        main.reset();
-    }
+    void init() { Start(); }
+    void cleanup() { Finish(); }
 
     void noActiveCellGreysAndDisablesThePalette() {
         main->UpdateColors();

@@ -15,6 +15,7 @@
 #include "services/ErrorHandling.h"
 #include "services/FilesPaths.h"
 #include "services/IniParamProcs.h"
+#include "support/MainWindowFixture.h"
 #include "support/QtTestSupport.h"
 
 namespace {
@@ -97,11 +98,8 @@ std::vector<std::pair<int, int>> DarkRuns(const QImage& image, bool alongRow, in
 
 }  // namespace
 
-class wGridTest : public QObject {
+class wGridTest : public QObject, MainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TempEnv> env;
-    std::unique_ptr<wMain> main;
 
     // A grid window inside the main window, shown and active; the modes are left as they are.
     wGrid* NewGrid() {
@@ -114,22 +112,8 @@ class wGridTest : public QObject {
     std::vector<ScriptedPlatform::Box>& Boxes() { return Scripted().boxes; }
 
 private slots:
-    void init() {
-        main.reset();
-        env = std::make_unique<TempEnv>();
-        Scripted().Reset();
-        main = std::make_unique<wMain>();
-        main->resize(900, 700);
-        main->show();
-        main->activateWindow();
-    }
-    void cleanup() {
-        // Close without questions whatever a test left modified.
-        for (wGrid* grid : main->Grids())
-            grid->Grid().SetModified(false);
-        Scripted().answers.clear();
-        main.reset();
-    }
+    void init() { Start(Window::Active); }
+    void cleanup() { Finish(); }
 
     // --- Creation and layout -----------------------------------------------------------------
 

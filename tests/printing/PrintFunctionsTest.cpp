@@ -25,6 +25,7 @@
 #include "services/ColorSlots.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
+#include "support/MainWindowFixture.h"
 #include "support/QtTestSupport.h"
 
 namespace {
@@ -100,11 +101,9 @@ std::vector<Stroke> StrokesAcross(const QImage& image, int fixed, bool alongRow)
 
 }  // namespace
 
-class PrintFunctionsTest : public QObject {
+class PrintFunctionsTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TempEnv> env;
-    std::unique_ptr<wMain> main;
     std::unique_ptr<wGrid> grid;
     PrintFunctions::Printers noQueue;
 
@@ -148,17 +147,14 @@ class PrintFunctionsTest : public QObject {
 private slots:
     void init() {
         grid.reset();
-        main.reset();
-        env = std::make_unique<TempEnv>();
-        Scripted().Reset();
+        Start(Window::Hidden);
         PrintFunctions::SetPrintersForTests(&noQueue);
         ColorSlots::Colors = ColorSlots::Defaults;
-        main = std::make_unique<wMain>();
         grid = std::make_unique<wGrid>();
     }
     void cleanup() {
         grid.reset();
-        main.reset();
+        Finish();
         PrintFunctions::SetPrintersForTests(nullptr);
     }
 

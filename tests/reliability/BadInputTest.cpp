@@ -17,6 +17,7 @@
 #include "services/ColorSlots.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
+#include "support/MainWindowFixture.h"
 #include "support/QtTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -42,11 +43,8 @@ std::map<std::string, std::string> Tree(const std::string& folder) {
 }  // namespace
 
 // Files that come from anywhere: settings edited by hand, grid files from friends, odd names.
-class BadInputTest : public QObject {
+class BadInputTest : public QObject, MainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TempEnv> env;
-    std::unique_ptr<wMain> main;
 
     void StartMain() {
         main = std::make_unique<wMain>();
@@ -65,18 +63,8 @@ class BadInputTest : public QObject {
     int GridWindows() const { return static_cast<int>(main->MdiArea()->subWindowList().size()); }
 
 private slots:
-    void init() {
-        main.reset();
-        env = std::make_unique<TempEnv>();
-        Scripted().Reset();
-    }
-    void cleanup() {
-        if (main)
-            for (wGrid* grid : main->Grids())
-                grid->Grid().SetModified(false);
-        Scripted().answers.clear();
-        main.reset();
-    }
+    void init() { Start(Window::None); }
+    void cleanup() { Finish(); }
 
     // --- Settings file -----------------------------------------------------------------------
 

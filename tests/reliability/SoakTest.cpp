@@ -14,6 +14,7 @@
 #include "model/clsCell.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
+#include "support/MainWindowFixture.h"
 #include "support/QtTestSupport.h"
 
 namespace {
@@ -29,11 +30,9 @@ long FromEnv(const char* name, long fallback) {
 // Random user actions in the program, offscreen: keys, palette buttons, modes, undo and redo,
 // duplicate, save and reopen, close with each answer. No action may end in an error box, nor
 // let an exception out, and every saved file must read back as the window it came from.
-class SoakTest : public QObject {
+class SoakTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TempEnv> env;
-    std::unique_ptr<wMain> main;
     std::mt19937 random;
     std::deque<std::string> recent;  // the last actions, shown when one fails
     long saves = 0, reopened = 0, closes = 0;
@@ -163,20 +162,8 @@ class SoakTest : public QObject {
     }
 
 private slots:
-    void init() {
-        env = std::make_unique<TempEnv>();
-        Scripted().Reset();
-        main = std::make_unique<wMain>();
-        main->resize(900, 700);
-        main->show();
-    }
-    void cleanup() {
-        if (main)
-            for (wGrid* grid : main->Grids())
-                grid->Grid().SetModified(false);
-        Scripted().answers.clear();
-        main.reset();
-    }
+    void init() { Start(); }
+    void cleanup() { Finish(); }
 
     void randomActionsNeverFail() {
         const long actions = FromEnv("CORVANE_SOAK_ACTIONS", 400);
