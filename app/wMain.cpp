@@ -26,6 +26,7 @@
 
 #include "app/MostRecentFilesClass.h"
 #include "app/PaletteLayout.h"
+#include "app/PlayAids.h"
 #include "app/wHelp.h"
 #include "app/wSplash.h"
 #include "cellview/BgrColor.h"
@@ -133,6 +134,7 @@ wMain::wMain(QWidget* parent) : QMainWindow(parent) {
     mStatusPath = new QLabel(this);
     mStatusPath->setObjectName("path");
     statusBar()->addWidget(mStatusPath, 1);
+    mAids = new PlayAids(*this);
     resize(900, 700);
 }
 
@@ -424,7 +426,8 @@ void wMain::UpdateColors() {
             if (b->property("color").toLongLong() != color || b->styleSheet().isEmpty()) {
                 b->setStyleSheet(QString("QPushButton { background-color: %1; color: black; "
                                          "border: 1px solid #555; border-radius: 2px; }"
-                                         "QPushButton:disabled { color: #5a5a5a; }")
+                                         "QPushButton:disabled { color: #5a5a5a; }"
+                                         "QPushButton:focus { border: 3px solid #1c5fd0; }")
                                      .arg(BgrColor::ToQColor(color).name()));
                 b->setProperty("color", static_cast<qlonglong>(color));
             }
@@ -494,7 +497,9 @@ void wMain::cmdValue_Click(int index) {
         const EntryResult entry = DocumentOf(cell).EnterValue(model->GridIndex(), index, Modes());
         if (!entry.Applied()) {
             Platform::Beep();
+            mAids->ShowRefusal(cell, index, entry.refusal);
         } else {
+            mAids->ShowMessage({});
             UpdateColors();
             if (wGrid* active = ActiveGrid()) {
                 active->setFocus(Qt::OtherFocusReason);
@@ -564,6 +569,10 @@ wGrid* wMain::NewGridWindow() {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
     return grid;
+}
+
+void wMain::FocusPalette(bool forward) {
+    mAids->FocusPalette(forward);
 }
 
 void wMain::ShowGridWindow(wGrid* grid) {
@@ -880,6 +889,8 @@ void wMain::mnuHelpAsk_Click() {
         wGrid* grid = ActiveGridOrBeep();
         if (!grid) return;
         const int r = grid->TestGrid();
+        // The wrong entries stay marked on the grid until the next change.
+        if (r >= 0) grid->MarkMistakes();
         if (r == -1) {
             Platform::MsgBox("Désolé, la grille n'a pas pu être résolue par l'application.",
                              Platform::Buttons::OK, Platform::Icon::Exclamation);

@@ -15,6 +15,7 @@ struct PlayModes;
 class ctrlCell;
 class wGrid;
 class MostRecentFilesClass;
+class PlayAids;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -86,12 +87,16 @@ public:
     // Opens every file of dropped data, in the order the data gives them.
     void OpenDroppedFiles(const QMimeData& data);
 
+    // The play aids beside the frame's own commands.
+    PlayAids* Aids() const { return mAids; }
+    void FocusPalette(bool forward) override;
+
     // The recent-files list (created on first use).
     MostRecentFilesClass& RecentFiles();
 
 public slots:
     void cmdValue_Click(int index) override;
-    void cmdMask_Click(int index);
+    void cmdMask_Click(int index) override;
     bool OpenGridFile(const QString& path);
 
     void mnuEditRedo_Click();
@@ -156,6 +161,7 @@ private:
     MostRecentFilesClass* mRecentFiles = nullptr;
     // The recent list was read from the settings at start-up; only then is it stored at shutdown.
     bool mRecentLoaded = false;
+    PlayAids* mAids = nullptr;
     QMenu* mnuFile = nullptr;
     int mNewGridCounter = 0;
 };

@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPointer>
 #include <QStaticText>
+#include <algorithm>
 #include <string_view>
 
 #include "cellview/BgrColor.h"
@@ -250,6 +252,8 @@ void ctrlCell::UpdateAccessibleName() {
         if (!mValueText.isEmpty()) {
             name += mValueText;
             if (mShownLocked) name += QStringLiteral(", verrouillée");
+            if (mMistake) name += QStringLiteral(", erreur");
+            if (mSameDigit) name += QStringLiteral(", même chiffre");
         } else {
             name += QStringLiteral("vide");
             QString digits;
@@ -349,18 +353,19 @@ void ctrlCell::paintEvent(QPaintEvent*) {
         // A view painted before any resize event (a grab of a hidden view) still needs a layout.
         ApplyLayout();
         QPainter painter(this);
-        painter.fillRect(rect(), BgrColor::ToQColor(mBackColor));
+        painter.fillRect(rect(), BgrColor::ToQColor(mTint >= 0 ? mTint : mBackColor));
         const Layout& layout = *mLayout;
         if (layout.width <= 0 || layout.height <= 0 || layout.valuePoints <= 0) return;
 
         if (!mValueText.isEmpty()) {
             painter.setFont(layout.valueFont);
-            painter.setPen(BgrColor::ToQColor(mValueColor));
+            painter.setPen(BgrColor::ToQColor(mMistake ? mErrorColor : mValueColor));
             const int d = mValueText.size() == 1 ? mValueText[0].digitValue() : -1;
             if (d >= 1 && d <= 9)
                 painter.drawStaticText(layout.valueOrigin[d], layout.valueDigits[d]);
             else
                 painter.drawText(layout.valueBox, Qt::AlignHCenter | Qt::AlignTop, mValueText);
+            if (mMistake) DrawMistakeFrame(painter);
         }
         bool anyMask = false;
         for (int d = 1; d <= 9; ++d)
@@ -371,6 +376,38 @@ void ctrlCell::paintEvent(QPaintEvent*) {
         for (int d = 1; d <= 9; ++d)
             if (mMaskShown[d]) painter.drawStaticText(layout.smallOrigin[d], layout.smallDigits[d]);
     });
+}
+
+void ctrlCell::SetTint(long color, bool sameDigit) {
+    Guard("ctrlCell.SetTint", [&] {
+        if (color == mTint && sameDigit == mSameDigit) return;
+        mTint = color;
+        mSameDigit = sameDigit;
+        UpdateAccessibleName();
+        update();
+    });
+}
+
+void ctrlCell::SetMistake(bool mistake, long errorColor) {
+    Guard("ctrlCell.SetMistake", [&] {
+        if (mistake == mMistake && (!mistake || errorColor == mErrorColor)) return;
+        mMistake = mistake;
+        mErrorColor = errorColor;
+        UpdateAccessibleName();
+        update();
+    });
+}
+
+void ctrlCell::DrawMistakeFrame(QPainter& painter) const {
+    // A second cue besides the colour: a frame clear of the grid lines that cover the edges.
+    const double pen = std::max(2.0, height() / 22.0);
+    const double inset = 3.0 + pen / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(BgrColor::ToQColor(mErrorColor), pen));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), pen, pen);
+    painter.restore();
 }
 
 void ctrlCell::mousePressEvent(QMouseEvent* event) {

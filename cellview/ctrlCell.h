@@ -6,6 +6,7 @@
 #include <memory>
 
 class clsCell;
+class QPainter;
 class wGrid;
 
 // The on-screen view of one square: a background, one large digit, or up to nine small
@@ -47,6 +48,15 @@ public:
     // Recomputes which small digits are shown and repaints.
     void ManageMasks();
 
+    // On-screen aids, never printed. A tint drawn instead of the background (-1 for none), with
+    // whether the square holds the selected square's digit; a marked wrong entry, drawn in the
+    // error colour inside a frame.
+    void SetTint(long color, bool sameDigit);
+    long TintColor() const { return mTint; }
+    bool SameDigit() const { return mSameDigit; }
+    void SetMistake(bool mistake, long errorColor);
+    bool Mistake() const { return mMistake; }
+
     // What the view shows, for its window and its tests.
     QString ValueText() const { return mValueText; }
     bool MaskVisible(int d) const;
@@ -75,6 +85,7 @@ private:
 
     void mCell_Change(std::uint8_t value);
     void UpdateAccessibleName();
+    void DrawMistakeFrame(QPainter& painter) const;
     // Fonts, boxes and prepared digits for the current size, shared by views of one size.
     void ApplyLayout();
 
@@ -96,4 +107,8 @@ private:
     std::shared_ptr<const Layout> mLayout;
     // The large digit is drawn in the locked colour (for the accessible name).
     bool mShownLocked = false;
+    long mTint = -1;
+    bool mSameDigit = false;
+    bool mMistake = false;
+    long mErrorColor = 0;
 };

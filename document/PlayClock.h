@@ -9,6 +9,8 @@
 class PlayClock {
 public:
     using Time = std::chrono::steady_clock::duration;
+    // The steady clock's time now, for the callers.
+    static Time Now() { return std::chrono::steady_clock::now().time_since_epoch(); }
 
     void SetActive(bool active, Time now);
     void SetMinimised(bool minimised, Time now);

@@ -160,14 +160,19 @@ void wGrid::ctrlCells_Click(int index) {
         ctrlCell* selected = ctrlCells(index);
         if (!selected) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
         selected->SetBackColor(c1);
+        mSelected = index;
         if (GridHost* main = Host()) main->SetCell(selected);
+        RefreshAids();
     });
 }
 
-void wGrid::ctrlCells_KeyDown(int /*index*/, int keyCode, int /*shift*/) {
+void wGrid::ctrlCells_KeyDown(int /*index*/, int keyCode, int shift) {
     Guard("wGrid.ctrlCells_KeyDown", [&] {
+        // Every character comes right after its own key: a skip left by an earlier key expires.
+        mSkipKeypress = false;
         GridHost* main = Host();
         if (!main) return;
+        if (HandleAidKey(keyCode, shift)) return;
         if (keyCode == KeyMapping::Code::Delete) {
             main->cmdValue_Click(0);
             return;
@@ -207,6 +212,10 @@ void wGrid::ctrlCells_Keypress(int index, int keyAscii) {
     Guard("wGrid.ctrlCells_Keypress", [&] {
         GridHost* main = Host();
         if (!main) return;
+        if (mSkipKeypress) {
+            mSkipKeypress = false;
+            return;
+        }
         main->SetCell(ctrlCells(index));
         if (keyAscii >= KeyMapping::Code::Digit1 && keyAscii <= KeyMapping::Code::Digit9)
             main->cmdValue_Click(keyAscii - KeyMapping::Code::Digit0);
@@ -229,6 +238,7 @@ void wGrid::Form_Activate() {
         main->SetCaption(QString(Platform::AppTitle) + " - " + Caption());
         main->SetCell(ActiveCellView());
         main->UpdateColors();
+        mClock.SetActive(true, PlayClock::Now());
     });
 }
 
@@ -240,6 +250,7 @@ void wGrid::Form_Deactivate() {
         main->SetCaption(Platform::AppTitle);
         main->SetCell(nullptr);
         main->UpdateColors();
+        mClock.SetActive(false, PlayClock::Now());
     });
 }
 
@@ -291,6 +302,8 @@ void wGrid::closeEvent(QCloseEvent* event) {
 // --- What the document tells the window -----------------------------------------------------
 
 void wGrid::SquareChanged(int index) {
+    // Any change ends the marks of the last check.
+    ClearMistakes();
     if (ctrlCell* view = ctrlCells(index)) view->ShowCell();
 }
 
@@ -302,6 +315,7 @@ void wGrid::CandidatesChanged() {
             view->ManageMasks();
         }
     }
+    RefreshAids();
 }
 
 void wGrid::GridReplaced() {
@@ -346,6 +360,7 @@ void wGrid::SolveGrid() {
         progress.show();
         mDocument->SolveGrid();
         progress.close();
+        ClearMistakes();
     });
 }
 
@@ -437,6 +452,7 @@ void wGrid::Reinit() {
             "Attention, vous allez rétablir cette grille à son état initial.\r\nÊtes-vous sûr ?",
             Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
         if (answer == Platform::Answer::Cancel) return;
+        mClock.Reset(PlayClock::Now());
         mDocument->Reinit();
     });
 }

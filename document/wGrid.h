@@ -9,6 +9,8 @@
 
 #include "document/GridDocument.h"
 #include "document/GridHost.h"
+#include "document/PlayClock.h"
+#include "model/PuzzleText.h"
 
 class ctrlCell;
 class QFrame;
@@ -81,6 +83,21 @@ public:
     const std::vector<std::string>& Journal() const { return mDocument->Journal().Records(); }
     int JournalPosition() const { return mDocument->Journal().Position(); }
 
+    // Play aids, on screen only (wGridAids.cpp). The tints around the selected square (setting
+    // "Highlight" of "Options") and the marks of wrong entries, pushed to the views.
+    void RefreshAids();
+    // Marks the entries that differ from the answer key of the last check, until the next change.
+    void MarkMistakes();
+    void ClearMistakes();
+    bool Mistake(int index) const;
+    // The square last selected in this window, 0 before any.
+    int SelectedIndex() const { return mSelected; }
+    PlayClock& Clock() { return mClock; }
+    // The givens and entries as one line of 81, '.' for an empty square.
+    std::string PuzzleLine() const;
+    // Givens of a fresh window from a puzzle, locked as if typed in initialisation mode.
+    void LoadPuzzle(const PuzzleText::Puzzle& puzzle);
+
 public slots:
     void Form_Activate();
     void Form_Deactivate();
@@ -108,8 +125,15 @@ private:
     void CandidatesChanged() override;
     void GridReplaced() override;
 
+    // Ctrl+digit toggles an inhibition; the character it may also produce is no value entry.
+    bool HandleAidKey(int keyCode, int shift);
+
     GridHost* mHost = nullptr;
     std::unique_ptr<GridDocument> mDocument;
+    int mSelected = 0;
+    std::array<bool, 82> mMistakes{};
+    PlayClock mClock;
+    bool mSkipKeypress = false;
     std::array<ctrlCell*, 82> mCells{};
     std::array<QFrame*, 10> picV{};
     std::array<QFrame*, 10> picH{};

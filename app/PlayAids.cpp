@@ -1,0 +1,359 @@
+#include "app/PlayAids.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "app/wMain.h"
+#include "cellview/ctrlCell.h"
+#include "document/EntryRefusal.h"
+#include "document/PlayClock.h"
+#include "document/wGrid.h"
+#include "model/PuzzleText.h"
+#include "model/clsCell.h"
+#include "services/Conversions.h"
+#include "services/ErrorHandling.h"
+#include "services/IniParamProcs.h"
+#include "services/Platform.h"
+
+using ErrorHandling::Guard;
+
+namespace {
+
+// How long a refusal reason stays in the status bar.
+const int MessageMilliseconds = 6000;
+
+EntryRefusal::Values ValuesOf(const wGrid& grid) {
+    EntryRefusal::Values values{};
+    for (int i = 1; i <= 81; ++i)
+        values[static_cast<std::size_t>(i - 1)] = grid.Grid().Cells(i)->Value();
+    return values;
+}
+
+// The first given that repeats a digit in its row, column or block, as a reason; None if none.
+EntryRefusal::Reason RepeatedGiven(const PuzzleText::Puzzle& puzzle) {
+    for (int i = 1; i <= 81; ++i) {
+        const int digit = puzzle[static_cast<std::size_t>(i - 1)];
+        if (digit == 0) continue;
+        const EntryRefusal::Reason reason = EntryRefusal::FindConflict(puzzle, i, digit);
+        if (reason.kind != EntryRefusal::Kind::SameValue) return reason;
+    }
+    return {};
+}
+
+QMenu* MenuNamed(wMain& main, const char* name) {
+    return main.menuBar()->findChild<QMenu*>(name);
+}
+
+}  // namespace
+
+PlayAids::PlayAids(wMain& main) : QObject(&main), mMain(main) {
+    setObjectName("PlayAids");
+    BuildActions();
+    BuildStatusPanels();
+    BuildInvitation();
+    for (std::size_t i = 0; i < 10; ++i) {
+        for (QPushButton* b : {main.cmdValue[i], main.cmdMask[i]}) {
+            // Tab reaches the buttons; a click still leaves the focus in the grid.
+            b->setFocusPolicy(Qt::TabFocus);
+            b->installEventFilter(this);
+        }
+    }
+    main.installEventFilter(this);
+    connect(main.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub) DismissInvitation();
+        UpdateClock();
+    });
+}
+
+void PlayAids::BuildActions() {
+    if (QMenu* grid = MenuNamed(mMain, "mnuGrid")) {
+        mnuGridHighlight = new QAction("Surligner", grid);
+        mnuGridHighlight->setObjectName("mnuGridHighlight");
+        mnuGridHighlight->setCheckable(true);
+        mnuGridHighlight->setChecked(
+            Conversions::ToNumber(IniParamProcs::ReadSetting("Options", "Highlight", "1")) != 0);
+        // After the three mode items.
+        QAction* before = nullptr;
+        const QList<QAction*> actions = grid->actions();
+        for (qsizetype i = 0; i + 1 < actions.size(); ++i)
+            if (actions[i] == mMain.mnuGridNoAutoMasks) before = actions[i + 1];
+        grid->insertAction(before, mnuGridHighlight);
+        connect(mnuGridHighlight, &QAction::triggered, this, [this] { mnuGridHighlight_Click(); });
+    }
+    if (QMenu* edit = MenuNamed(mMain, "mnuEdit")) {
+        edit->addSeparator()->setObjectName("mnuEditSep2");
+        mnuEditCopyGrid = edit->addAction("Copier la grille");
+        mnuEditCopyGrid->setObjectName("mnuEditCopyGrid");
+        mnuEditCopyGrid->setShortcut(QKeySequence("Ctrl+C"));
+        mnuEditPasteGrid = edit->addAction("Coller une grille");
+        mnuEditPasteGrid->setObjectName("mnuEditPasteGrid");
+        mnuEditPasteGrid->setShortcut(QKeySequence("Ctrl+V"));
+        connect(mnuEditCopyGrid, &QAction::triggered, this, [this] { mnuEditCopyGrid_Click(); });
+        connect(mnuEditPasteGrid, &QAction::triggered, this, [this] { mnuEditPasteGrid_Click(); });
+    }
+}
+
+void PlayAids::BuildStatusPanels() {
+    mMessage = new QLabel(&mMain);
+    mMessage->setObjectName("message");
+    mClock = new QLabel(&mMain);
+    mClock->setObjectName("clock");
+    mClock->setAccessibleName("Temps de jeu");
+    mClock->setMinimumWidth(mClock->fontMetrics().horizontalAdvance("00:00:00") + 12);
+    mClock->setAlignment(Qt::AlignCenter);
+    mMain.statusBar()->addPermanentWidget(mMessage);
+    mMain.statusBar()->addPermanentWidget(mClock);
+    mMessageTimer = new QTimer(this);
+    mMessageTimer->setSingleShot(true);
+    connect(mMessageTimer, &QTimer::timeout, this, [this] { ShowMessage({}); });
+    mClockTimer = new QTimer(this);
+    mClockTimer->setInterval(250);
+    connect(mClockTimer, &QTimer::timeout, this, [this] { UpdateClock(); });
+    mClockTimer->start();
+}
+
+// --- Refusals and messages -------------------------------------------------------------------
+
+void PlayAids::ShowRefusal(ctrlCell* cell, int index, Refusal refusal) {
+    Guard("PlayAids.ShowRefusal", [&] {
+        if (!cell || !cell->Cell()) return;
+        EntryRefusal::Reason reason;
+        switch (refusal) {
+            case Refusal::Given:
+                reason.kind = EntryRefusal::Kind::Locked;
+                break;
+            case Refusal::Inhibited:
+                reason = {EntryRefusal::Kind::Inhibited, index, 0};
+                break;
+            case Refusal::NotCandidate:
+                if (wGrid* grid = cell->ParentGrid())
+                    reason = EntryRefusal::FindConflict(ValuesOf(*grid), cell->Cell()->GridIndex(),
+                                                        index);
+                break;
+            default:
+                break;
+        }
+        ShowMessage(QString::fromStdString(EntryRefusal::Text(reason)));
+    });
+}
+
+void PlayAids::ShowMessage(const QString& text) {
+    mMessage->setText(text);
+    mMessage->setAccessibleName(text);
+    if (text.isEmpty())
+        mMessageTimer->stop();
+    else
+        mMessageTimer->start(MessageMilliseconds);
+}
+
+QString PlayAids::Message() const {
+    return mMessage->text();
+}
+
+// --- Clock -----------------------------------------------------------------------------------
+
+QString PlayAids::ClockText() const {
+    return mClock->text();
+}
+
+void PlayAids::SetMinimised(bool minimised) {
+    const PlayClock::Time now = PlayClock::Now();
+    for (wGrid* grid : mMain.Grids())
+        grid->Clock().SetMinimised(minimised, now);
+}
+
+void PlayAids::UpdateClock() {
+    Guard("PlayAids.UpdateClock", [&] {
+        SetMinimised(mMain.isMinimized());
+        wGrid* grid = mMain.ActiveGrid();
+        QString text;
+        if (grid) {
+            const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+                grid->Clock().Elapsed(PlayClock::Now()));
+            text = QString::fromStdString(::ClockText(elapsed));
+        }
+        if (text != mClock->text()) {
+            mClock->setText(text);
+            mClock->setToolTip(text.isEmpty() ? QString() : "Temps de jeu de la grille active");
+        }
+    });
+}
+
+// --- Commands --------------------------------------------------------------------------------
+
+void PlayAids::mnuGridHighlight_Click() {
+    Guard("PlayAids.mnuGridHighlight_Click", [&] {
+        const bool on = mnuGridHighlight->isChecked();
+        IniParamProcs::WriteSetting("Options", "Highlight", on ? "1" : "0");
+        for (wGrid* grid : mMain.Grids())
+            grid->RefreshAids();
+    });
+}
+
+void PlayAids::mnuEditCopyGrid_Click() {
+    Guard("PlayAids.mnuEditCopyGrid_Click", [&] {
+        wGrid* grid = mMain.ActiveGrid();
+        if (!grid) {
+            Platform::Beep();
+            return;
+        }
+        QApplication::clipboard()->setText(QString::fromStdString(grid->PuzzleLine()));
+        ShowMessage("Grille copiée");
+    });
+}
+
+void PlayAids::mnuEditPasteGrid_Click() {
+    Guard("PlayAids.mnuEditPasteGrid_Click", [&] { PasteGrid(QApplication::clipboard()->text()); });
+}
+
+bool PlayAids::PasteGrid(const QString& text) {
+    bool result = false;
+    Guard("PlayAids.PasteGrid", [&] {
+        const PuzzleText::Result parsed = PuzzleText::Parse(text.toStdString());
+        if (!parsed.Ok()) {
+            Platform::MsgBox(PuzzleText::Message(parsed), Platform::Buttons::OK,
+                             Platform::Icon::Exclamation);
+            return;
+        }
+        const EntryRefusal::Reason repeated = RepeatedGiven(parsed.puzzle);
+        if (repeated.kind != EntryRefusal::Kind::None) {
+            Platform::MsgBox(
+                "La grille collée répète un chiffre : " + EntryRefusal::Text(repeated) + ".",
+                Platform::Buttons::OK, Platform::Icon::Exclamation);
+            return;
+        }
+        Platform::Current().SetBusyCursor(true);
+        wGrid* grid = mMain.NewGridWindow();
+        grid->SetCaption("Grille");
+        grid->LoadPuzzle(parsed.puzzle);
+        mMain.FitGrids();
+        mMain.ShowGridWindow(grid);
+        Platform::Current().SetBusyCursor(false);
+        // Ready to play, as after a generation.
+        if (mMain.mnuGridConfig->isChecked()) mMain.mnuGridConfig_Click();
+        result = true;
+    });
+    return result;
+}
+
+// --- Keyboard --------------------------------------------------------------------------------
+
+std::vector<QPushButton*> PlayAids::FocusStops() const {
+    std::vector<QPushButton*> stops;
+    for (const auto* row : {&mMain.cmdValue, &mMain.cmdMask})
+        for (QPushButton* b : *row)
+            if (b && b->isEnabled() && b->isVisible()) stops.push_back(b);
+    return stops;
+}
+
+void PlayAids::FocusPalette(bool forward) {
+    const std::vector<QPushButton*> stops = FocusStops();
+    if (stops.empty()) return;
+    (forward ? stops.front() : stops.back())->setFocus(Qt::TabFocusReason);
+}
+
+void PlayAids::FocusGrid() {
+    if (ctrlCell* cell = mMain.Cell()) {
+        cell->setFocus(Qt::TabFocusReason);
+    } else if (wGrid* grid = mMain.ActiveGrid()) {
+        if (ctrlCell* view = grid->ctrlCells(grid->SelectedIndex() ? grid->SelectedIndex() : 1))
+            view->setFocus(Qt::TabFocusReason);
+    }
+}
+
+void PlayAids::MoveFromButton(QPushButton* button, bool forward) {
+    const std::vector<QPushButton*> stops = FocusStops();
+    const auto at = std::find(stops.begin(), stops.end(), button);
+    if (at == stops.end()) return FocusGrid();
+    if (forward && at + 1 != stops.end()) return (*(at + 1))->setFocus(Qt::TabFocusReason);
+    if (!forward && at != stops.begin()) return (*(at - 1))->setFocus(Qt::TabFocusReason);
+    FocusGrid();
+}
+
+bool PlayAids::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &mMain) {
+        if (event->type() == QEvent::WindowStateChange) SetMinimised(mMain.isMinimized());
+        return false;
+    }
+    if (watched == mMain.MdiArea()->viewport() && event->type() == QEvent::Resize)
+        PlaceInvitation();
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        MoveFromButton(button,
+                       key->key() == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier));
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        FocusGrid();
+        return true;
+    }
+    return false;
+}
+
+// --- First-game invitation -------------------------------------------------------------------
+
+void PlayAids::BuildInvitation() {
+    QMdiArea* area = mMain.MdiArea();
+    auto* frame = new QFrame(area->viewport());
+    frame->setObjectName("invitation");
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    auto* text = new QLabel(
+        "Bienvenue dans Corvane !\n\nPour commencer une partie, générez une grille "
+        "au niveau de votre choix, ou saisissez les chiffres d'une grille trouvée ailleurs.",
+        frame);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    auto* generate = new QPushButton("Générer une grille", frame);
+    generate->setObjectName("invitationCreate");
+    auto* blank = new QPushButton("Nouvelle grille", frame);
+    blank->setObjectName("invitationNew");
+    column->addWidget(generate);
+    column->addWidget(blank);
+    connect(generate, &QPushButton::clicked, &mMain, [this] { mMain.mnuFileCreate_Click(); });
+    connect(blank, &QPushButton::clicked, &mMain, [this] { mMain.mnuFileNew_Click(); });
+    area->viewport()->installEventFilter(this);
+    mInvitation = frame;
+    PlaceInvitation();
+    frame->show();
+}
+
+void PlayAids::PlaceInvitation() {
+    if (!mInvitation) return;
+    const QSize area = mMain.MdiArea()->viewport()->size();
+    const int width = std::min(420, std::max(200, area.width() - 20));
+    int height = mInvitation->layout()->totalHeightForWidth(width);
+    if (height < 0) height = mInvitation->sizeHint().height();
+    mInvitation->setGeometry(std::max(0, (area.width() - width) / 2),
+                             std::max(0, (area.height() - height) / 2), width, height);
+}
+
+void PlayAids::DismissInvitation() {
+    if (!mInvitation) return;
+    mInvitation->hide();
+    mInvitation->deleteLater();
+    mInvitation = nullptr;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QFrame>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+#include "document/GridDocument.h"
+
+class ctrlCell;
+class wGrid;
+class wMain;
+class QAction;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The main window's play aids: the "Surligner" switch, copying and pasting a grid as a puzzle
+// line, the refusal reasons and the clock in the status bar, keyboard moves between the grid and
+// the palette, and the first-game invitation in the empty area. Each is an addition beside the
+// frame's own commands.
+class PlayAids : public QObject {
+    Q_OBJECT
+public:
+    explicit PlayAids(wMain& main);
+
+    QAction* mnuGridHighlight = nullptr;
+    QAction* mnuEditCopyGrid = nullptr;
+    QAction* mnuEditPasteGrid = nullptr;
+
+    // Why the digit `index` (0 clears) was refused in the cell, written in the status bar.
+    void ShowRefusal(ctrlCell* cell, int index, Refusal refusal);
+    // A short note in the status bar; empty clears it.
+    void ShowMessage(const QString& text);
+    QString Message() const;
+    // The active grid's playing time as the status bar shows it ("" without a grid).
+    QString ClockText() const;
+    void UpdateClock();
+
+    void mnuGridHighlight_Click();
+    void mnuEditCopyGrid_Click();
+    void mnuEditPasteGrid_Click();
+    // A new grid window whose givens are the puzzle of the text; a message box and no window for
+    // a text that is no puzzle or whose givens repeat a digit. True when a window opened.
+    bool PasteGrid(const QString& text);
+
+    // Focus to the first (forward) or last enabled palette button.
+    void FocusPalette(bool forward);
+
+    // The invitation shown in the empty area until the first grid window; nullptr once gone.
+    QFrame* Invitation() const { return mInvitation; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildStatusPanels();
+    void BuildInvitation();
+    void PlaceInvitation();
+    void DismissInvitation();
+    // The palette buttons that take the focus by Tab, in order: values 0..9, then masks 0..9.
+    std::vector<QPushButton*> FocusStops() const;
+    // Tab from a palette button: the next stop, or back to the grid past the last one.
+    void MoveFromButton(QPushButton* button, bool forward);
+    void FocusGrid();
+    void SetMinimised(bool minimised);
+
+    wMain& mMain;
+    QLabel* mMessage = nullptr;
+    QLabel* mClock = nullptr;
+    QTimer* mClockTimer = nullptr;
+    QTimer* mMessageTimer = nullptr;
+    QPointer<QFrame> mInvitation;
+};

@@ -1,0 +1,107 @@
+// The play aids of a grid window: highlights, marked mistakes, keyboard notes and puzzle text.
+#include <algorithm>
+
+#include "cellview/Highlight.h"
+#include "cellview/ctrlCell.h"
+#include "document/wGrid.h"
+#include "services/ColorSlots.h"
+#include "services/Conversions.h"
+#include "services/ErrorHandling.h"
+#include "services/IniParamProcs.h"
+
+using ErrorHandling::Guard;
+
+namespace {
+
+// "Highlight" of "Options", default on.
+bool HighlightOn() {
+    return Conversions::ToNumber(IniParamProcs::ReadSetting("Options", "Highlight", "1")) != 0;
+}
+
+// Tab and Backtab as the cell views report them.
+const int TabKeyCode = 9;
+const int CtrlBit = 2;
+const int ShiftBit = 1;
+
+}  // namespace
+
+void wGrid::RefreshAids() {
+    Guard("wGrid.RefreshAids", [&] {
+        Highlight::Values values{};
+        for (int i = 1; i <= 81; ++i)
+            values[static_cast<std::size_t>(i - 1)] = Grid().Cells(i)->Value();
+        const bool on = HighlightOn();
+        const long background = ColorSlots::Read(0);
+        const long error =
+            Highlight::ErrorColor(background, ColorSlots::Read(3), ColorSlots::Read(4));
+        for (int i = 1; i <= 81; ++i) {
+            ctrlCell* view = ctrlCells(i);
+            if (!view) continue;
+            const Highlight::Tint tint =
+                on ? Highlight::TintOf(i, mSelected, values) : Highlight::Tint::None;
+            view->SetTint(
+                tint == Highlight::Tint::None ? -1 : Highlight::TintColor(tint, background),
+                tint == Highlight::Tint::SameDigit);
+            view->SetMistake(Mistake(i), error);
+        }
+        mClock.SetFinished(Grid().Verified(), PlayClock::Now());
+    });
+}
+
+void wGrid::MarkMistakes() {
+    Guard("wGrid.MarkMistakes", [&] {
+        mMistakes.fill(false);
+        for (const int square : mDocument->WrongSquares())
+            mMistakes[static_cast<std::size_t>(square)] = true;
+        RefreshAids();
+    });
+}
+
+void wGrid::ClearMistakes() {
+    if (std::find(mMistakes.begin(), mMistakes.end(), true) == mMistakes.end()) return;
+    mMistakes.fill(false);
+    RefreshAids();
+}
+
+bool wGrid::Mistake(int index) const {
+    if (index < 1 || index > 81) return false;
+    return mMistakes[static_cast<std::size_t>(index)] && Grid().Cells(index)->Value() != 0;
+}
+
+std::string wGrid::PuzzleLine() const {
+    PuzzleText::Puzzle puzzle{};
+    for (int i = 1; i <= 81; ++i)
+        puzzle[static_cast<std::size_t>(i - 1)] = Grid().Cells(i)->Value();
+    return PuzzleText::Format(puzzle);
+}
+
+void wGrid::LoadPuzzle(const PuzzleText::Puzzle& puzzle) {
+    Guard("wGrid.LoadPuzzle", [&] {
+        for (int i = 1; i <= 81; ++i) {
+            ctrlCell* view = ctrlCells(i);
+            if (!view || !view->Cell()) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+            const int value = puzzle[static_cast<std::size_t>(i - 1)];
+            view->SetValue(value);
+            view->SetLocked(value != 0);
+        }
+        UpdateGrid();
+    });
+}
+
+bool wGrid::HandleAidKey(int keyCode, int shift) {
+    GridHost* main = Host();
+    if (!main) return false;
+    if (keyCode == TabKeyCode && (shift & ~ShiftBit) == 0) {
+        main->FocusPalette((shift & ShiftBit) == 0);
+        return true;
+    }
+    // Ctrl+1..9 on the main keys or the keypad (codes 49..57 and 97..105).
+    if ((shift & CtrlBit) == 0) return false;
+    int digit = 0;
+    if (keyCode >= 49 && keyCode <= 57) digit = keyCode - 48;
+    if (keyCode >= 97 && keyCode <= 105) digit = keyCode - 96;
+    if (digit == 0) return false;
+    mSkipKeypress = true;
+    main->cmdMask_Click(digit);
+    return true;
+}

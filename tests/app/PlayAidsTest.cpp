@@ -1,0 +1,328 @@
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <cstdlib>
+#include <memory>
+
+#include "app/PlayAids.h"
+#include "app/wMain.h"
+#include "cellview/Highlight.h"
+#include "cellview/ctrlCell.h"
+#include "document/wGrid.h"
+#include "model/clsCell.h"
+#include "services/IniParamProcs.h"
+#include "support/QtTestSupport.h"
+
+namespace {
+
+const std::string Easy =
+    "...............1......4.97...1..9.45..3.6....46......1.951..3...367.2...1.2.96..7";
+
+// Screenshots go where CORVANE_SHOTS names, when it is set.
+void Shot(QWidget& widget, const char* name) {
+    QApplication::processEvents();  // pending layouts
+    if (const char* dir = std::getenv("CORVANE_SHOTS"))
+        widget.grab().save(QString("%1/%2.png").arg(dir, name));
+}
+
+}  // namespace
+
+class PlayAidsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempEnv> env;
+    std::unique_ptr<wMain> main;
+
+    PlayAids& Aids() { return *main->Aids(); }
+    wGrid* Paste(const std::string& text = Easy) {
+        if (!Aids().PasteGrid(QString::fromStdString(text))) return nullptr;
+        return main->ActiveGrid();
+    }
+    // The first empty square and a digit it may take that is not its solution.
+    std::pair<int, int> WrongButAllowed(wGrid* grid) {
+        grid->TestGrid();
+        for (int i = 1; i <= 81; ++i) {
+            const clsCell& cell = *grid->Grid().Cells(i);
+            if (cell.Value() != 0) continue;
+            for (int d = 1; d <= 9; ++d)
+                if (cell.Avail(d) && d != grid->SolutionGrid()->Cells(i)->Value()) return {i, d};
+        }
+        return {0, 0};
+    }
+
+private slots:
+    void init() {
+        main.reset();
+        env = std::make_unique<TempEnv>();
+        Scripted().Reset();
+        main = std::make_unique<wMain>();
+        main->resize(900, 700);
+        main->show();
+    }
+    void cleanup() {
+        Scripted().answers.clear();
+        main.reset();
+    }
+
+    // --- Highlights ------------------------------------------------------------------------
+
+    void selectionTintsItsUnitsAndItsDigit() {
+        wGrid* grid = Paste();
+        QVERIFY(grid);
+        QVERIFY(Aids().mnuGridHighlight->isChecked());
+        grid->ctrlCells(16)->DoSelect();  // row 2, column 7, block 3, holds 1
+        const long white = 16777215;
+        const long unit = Highlight::TintColor(Highlight::Tint::Unit, white);
+        const long same = Highlight::TintColor(Highlight::Tint::SameDigit, white);
+        QCOMPARE(grid->ctrlCells(16)->TintColor(), -1L);
+        QCOMPARE(grid->ctrlCells(16)->BackColor(), 65535L);
+        QCOMPARE(grid->ctrlCells(10)->TintColor(), unit);  // row
+        QCOMPARE(grid->ctrlCells(79)->TintColor(), unit);  // column
+        QCOMPARE(grid->ctrlCells(27)->TintColor(), unit);  // block
+        QCOMPARE(grid->ctrlCells(30)->TintColor(), same);  // another 1
+        QCOMPARE(grid->ctrlCells(41)->TintColor(), -1L);
+        // The spec'd colours stay as they were: the tint is drawn over them.
+        QCOMPARE(grid->ctrlCells(10)->BackColor(), white);
+        QVERIFY(grid->ctrlCells(30)->accessibleName().endsWith(", même chiffre"));
+        Shot(*main, "highlight");
+        main->mnuGridHelpNone_Click();  // plain squares for the pixel
+        QCOMPARE(grid->grab().toImage().pixelColor(grid->ctrlCells(10)->geometry().center()),
+                 QColor(unit & 0xFF, (unit >> 8) & 0xFF, unit >> 16));
+
+        Aids().mnuGridHighlight->trigger();
+        QCOMPARE(IniParamProcs::ReadSetting("Options", "Highlight", ""), std::string("0"));
+        QCOMPARE(grid->ctrlCells(10)->TintColor(), -1L);
+        QCOMPARE(grid->ctrlCells(30)->TintColor(), -1L);
+        QVERIFY(!grid->ctrlCells(30)->accessibleName().contains("même"));
+    }
+
+    // --- Mistakes and refusals -------------------------------------------------------------
+
+    void aCheckMarksTheWrongEntriesUntilTheNextChange() {
+        wGrid* grid = Paste();
+        const auto [square, digit] = WrongButAllowed(grid);
+        QVERIFY(square > 0);
+        grid->ctrlCells(square)->DoSelect();
+        main->cmdValue_Click(digit);
+        main->mnuHelpAsk_Click();
+        QCOMPARE(Scripted().boxes.back().text, std::string("Il y a 1 erreur."));
+        ctrlCell* view = grid->ctrlCells(square);
+        QVERIFY(view->Mistake());
+        QVERIFY2(view->accessibleName().endsWith(QString(": %1, erreur").arg(digit)),
+                 qPrintable(view->accessibleName()));
+        int marked = 0;
+        for (int i = 1; i <= 81; ++i)
+            marked += grid->ctrlCells(i)->Mistake();
+        QCOMPARE(marked, 1);
+        // Drawn in the error colour, with a frame.
+        const QImage image = view->grab().toImage();
+        const long error = Highlight::ErrorColor(16777215, 255, 0);
+        const QColor errorColor(error & 0xFF, (error >> 8) & 0xFF, error >> 16);
+        QCOMPARE(image.pixelColor(view->width() / 2, 4), errorColor);
+        Shot(*main, "mistake");
+
+        // The next change clears the marks.
+        grid->ctrlCells(41)->DoSelect();
+        main->cmdMask_Click(0);
+        QVERIFY(!view->Mistake());
+        QVERIFY(!view->accessibleName().contains("erreur"));
+    }
+
+    void aRefusedDigitSaysWhyInTheStatusBar() {
+        wGrid* grid = Paste();
+        const int beeps = Scripted().beeps;
+        grid->ctrlCells(1)->DoSelect();  // row 1 is empty; column 1 holds 4 and 1
+        main->cmdValue_Click(4);
+        QCOMPARE(Scripted().beeps, beeps + 1);
+        QCOMPARE(Aids().Message(), QString("4 est déjà dans la colonne 1"));
+        main->cmdValue_Click(1);
+        QCOMPARE(Aids().Message(), QString("1 est déjà dans la colonne 1"));
+        grid->ctrlCells(13)->DoSelect();  // row 2 holds 1 at square 16
+        main->cmdValue_Click(1);
+        QCOMPARE(Aids().Message(), QString("1 est déjà dans la ligne 2"));
+        grid->ctrlCells(8)->DoSelect();  // block 3 holds 1 at square 16, not row 1 or column 8
+        main->cmdValue_Click(1);
+        QCOMPARE(Aids().Message(), QString("1 est déjà dans le bloc 3"));
+        QCOMPARE(main->statusBar()->findChild<QLabel*>("message")->text(), Aids().Message());
+        grid->ctrlCells(16)->DoSelect();  // a given
+        main->cmdValue_Click(4);
+        QCOMPARE(Aids().Message(), QString("case verrouillée"));
+        grid->ctrlCells(1)->DoSelect();
+        main->cmdMask_Click(2);
+        main->cmdValue_Click(2);
+        QCOMPARE(Aids().Message(), QString("2 est inhibé dans cette case"));
+        Shot(*main, "refusal");
+        // An accepted entry clears the note.
+        main->cmdValue_Click(5);
+        QCOMPARE(grid->ctrlCells(1)->Value(), std::uint8_t(5));
+        QCOMPARE(Aids().Message(), QString());
+    }
+
+    // --- Keyboard --------------------------------------------------------------------------
+
+    void ctrlDigitTogglesTheInhibitionLikeThePalette() {
+        wGrid* grid = Paste();
+        ctrlCell* view = grid->ctrlCells(81 - 1);  // square 80 is empty
+        view->setFocus();
+        view->DoSelect();
+        QTest::keyClick(view, Qt::Key_8, Qt::ControlModifier);
+        QVERIFY(view->Cell()->Inhib(8));
+        QCOMPARE(view->Value(), std::uint8_t(0));
+        QCOMPARE(grid->Journal().back(), std::string("80|0|0|0|80|0|0|256"));
+        QVERIFY(!view->MaskVisible(8));
+        QTest::keyClick(view, Qt::Key_8, Qt::ControlModifier | Qt::KeypadModifier);
+        QVERIFY(!view->Cell()->Inhib(8));
+        QCOMPARE(grid->JournalPosition(), 2);
+        // The same key without Ctrl still enters the digit.
+        QTest::keyClick(view, Qt::Key_8);
+        QCOMPARE(view->Value(), std::uint8_t(8));
+    }
+
+    void tabReachesThePaletteAndSpacePressesIt() {
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        wGrid* grid = Paste();
+        ctrlCell* view = grid->ctrlCells(1);
+        view->setFocus();
+        view->DoSelect();
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main->cmdValue[0]));
+        // Disabled buttons are skipped: square 1 takes 2, 5, 6, 8 (see Easy), so value 2 is next.
+        QTest::keyClick(main->cmdValue[0], Qt::Key_Tab);
+        QPushButton* next = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(next && next->isEnabled());
+        const int digit = next->text().toInt();
+        QVERIFY(digit >= 1 && digit <= 9);
+        Shot(*main, "palette-focus");
+        QTest::keyClick(next, Qt::Key_Space);
+        QCOMPARE(view->Value(), std::uint8_t(digit));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));  // back to the grid
+        // Backtab from the grid lands on the last stop; Tab past it returns to the grid.
+        QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main->cmdMask[9]));
+        QTest::keyClick(main->cmdMask[9], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+    }
+
+    // --- Puzzle strings --------------------------------------------------------------------
+
+    void copyThenPasteOpensTheGivensLocked() {
+        wGrid* grid = Paste();
+        QVERIFY(grid);
+        QCOMPARE(grid->Caption(), QString("Grille"));
+        int givens = 0;
+        for (int i = 1; i <= 81; ++i) {
+            ctrlCell* view = grid->ctrlCells(i);
+            QCOMPARE(view->Locked(), Easy[static_cast<std::size_t>(i - 1)] != '.');
+            givens += view->Locked();
+        }
+        QCOMPARE(givens, 26);
+        QCOMPARE(grid->ctrlCells(16)->ValueColor(), 255L);
+        QVERIFY(!main->mnuGridConfig->isChecked());
+        grid->ctrlCells(1)->DoSelect();
+        main->cmdValue_Click(5);
+        Aids().mnuEditCopyGrid->trigger();
+        const std::string copied = QApplication::clipboard()->text().toStdString();
+        QCOMPARE(copied, "5" + Easy.substr(1));
+        QCOMPARE(Aids().mnuEditCopyGrid->shortcut(), QKeySequence("Ctrl+C"));
+        QCOMPARE(Aids().mnuEditPasteGrid->shortcut(), QKeySequence("Ctrl+V"));
+
+        // Nine lines of nine from the clipboard.
+        std::string lines;
+        for (std::size_t r = 0; r < 9; ++r)
+            lines += Easy.substr(r * 9, 9) + "\n";
+        QApplication::clipboard()->setText(QString::fromStdString(lines));
+        Aids().mnuEditPasteGrid->trigger();
+        QCOMPARE(main->Grids().size(), size_t(2));
+        QCOMPARE(main->ActiveGrid()->PuzzleLine(), Easy);
+    }
+
+    void aBadOrRepeatingPuzzleGetsAMessageAndNoWindow() {
+        const std::pair<std::string, std::string> cases[] = {
+            {"bonjour",
+             "Caractère inattendu « b » en position 1 : une grille s'écrit avec les "
+             "chiffres 1 à 9, et 0 ou un point pour une case vide."},
+            {Easy.substr(3), "Une grille compte 81 cases, le texte en contient 78."},
+            {"55" + Easy.substr(2),
+             "La grille collée répète un chiffre : 5 est déjà dans la ligne 1."},
+        };
+        for (const auto& [text, message] : cases) {
+            Scripted().boxes.clear();
+            QVERIFY(!Aids().PasteGrid(QString::fromStdString(text)));
+            QCOMPARE(main->Grids().size(), size_t(0));
+            QCOMPARE(Scripted().boxes.size(), size_t(1));
+            QCOMPARE(Scripted().boxes[0].text, message);
+            QCOMPARE(Scripted().boxes[0].icon, Platform::Icon::Exclamation);
+        }
+        const int beeps = Scripted().beeps;
+        Aids().mnuEditCopyGrid->trigger();
+        QCOMPARE(Scripted().beeps, beeps + 1);
+    }
+
+    // --- Clock -----------------------------------------------------------------------------
+
+    void theClockRunsForTheActiveGridOnly() {
+        wGrid* first = Paste();
+        QVERIFY(first->Clock().Running());
+        wGrid* second = Paste();
+        QVERIFY(second->Clock().Running());
+        QVERIFY(!first->Clock().Running());
+        main->ShowGridWindow(first);
+        QVERIFY(first->Clock().Running());
+        QVERIFY(!second->Clock().Running());
+        main->showMinimized();
+        QApplication::processEvents();
+        Aids().UpdateClock();
+        QVERIFY(!first->Clock().Running());
+        main->showNormal();
+        Aids().UpdateClock();
+        QVERIFY(first->Clock().Running());
+        QTest::qWait(1100);
+        Aids().UpdateClock();
+        QCOMPARE(Aids().ClockText(), QString("00:01"));
+        QCOMPARE(main->statusBar()->findChild<QLabel*>("clock")->text(), QString("00:01"));
+        Shot(*main, "clock");
+
+        // "Réinitialiser" sets it to zero.
+        Scripted().answers = {Platform::Answer::OK};
+        first->Reinit();
+        Aids().UpdateClock();
+        QCOMPARE(Aids().ClockText(), QString("00:00"));
+
+        // Solved and verified: stopped.
+        Scripted().answers = {Platform::Answer::OK};
+        first->SolveGrid();
+        QVERIFY(first->Grid().Verified());
+        QVERIFY(!first->Clock().Running());
+    }
+
+    // --- First game ------------------------------------------------------------------------
+
+    void theInvitationLeadsToAFirstGridAndGoes() {
+        QFrame* invitation = Aids().Invitation();
+        QVERIFY(invitation && invitation->isVisible());
+        auto* create = invitation->findChild<QPushButton*>("invitationCreate");
+        auto* blank = invitation->findChild<QPushButton*>("invitationNew");
+        QCOMPARE(create->text(), QString("Générer une grille"));
+        QCOMPARE(blank->text(), QString("Nouvelle grille"));
+        const QRect area = main->MdiArea()->viewport()->rect();
+        QVERIFY(area.contains(invitation->geometry()));
+        Shot(*main, "invitation");
+        QTest::mouseClick(blank, Qt::LeftButton);
+        QCOMPARE(main->Grids().size(), size_t(1));
+        QCOMPARE(main->ActiveGrid()->Caption(), QString("Grille1"));
+        QVERIFY(Aids().Invitation() == nullptr);
+        // Closing the last grid does not bring it back.
+        main->CloseGridWindow(main->ActiveGrid());
+        QVERIFY(Aids().Invitation() == nullptr);
+    }
+};
+
+CORVANE_QTEST_MAIN(PlayAidsTest)
+#include "PlayAidsTest.moc"
