@@ -365,6 +365,8 @@ void wOptions::cmdCommands_Click(int index) {
         }
         if (index != 1) return;
 
+        // Every key in one rewrite of the settings file, however large it is.
+        const IniParamProcs::WriteBatch batch;
         if (chkColorChanged->isChecked()) {
             for (int i = 0; i < 7; ++i) {
                 const long color = SwatchColor(i);

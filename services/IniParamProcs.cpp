@@ -96,16 +96,17 @@ LineView Classify(std::string_view text) {
     return line;
 }
 
-// Calls visit(line) for each line without its line end; visit returns false to stop.
+// Calls visit(line) for each line without its line end; visit returns false to stop. A UTF-8
+// byte order mark is skipped, and CR LF, LF and a CR alone each end a line.
 template <class Visit>
 void ForEachLine(std::string_view text, Visit&& visit) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const auto end = text.find('\n', pos);
-        std::string_view raw = text.substr(pos, end == text.npos ? text.npos : end - pos);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        const auto end = text.find_first_of("\r\n", pos);
+        const std::string_view raw = text.substr(pos, end == text.npos ? text.npos : end - pos);
         if (!visit(raw) || end == text.npos) return;
-        pos = end + 1;
+        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
 }
 
@@ -244,16 +245,51 @@ std::string IniDocument::Serialize() const {
 
 namespace {
 
+// The rewrites collected while a WriteBatch lives: one file, read once, written once.
+struct PendingRewrite {
+    int depth = 0;
+    std::string file;  // empty until the first rewrite
+    bool refused = false;
+    bool existed = false;
+    std::string before;
+    IniDocument doc;
+};
+
+PendingRewrite& Pending() {
+    static PendingRewrite pending;
+    return pending;
+}
+
+// The document of a file whose rewrite is pending, or null.
+const IniDocument* PendingDocument(const std::string& file) {
+    const PendingRewrite& p = Pending();
+    return p.depth > 0 && !p.refused && p.file == file ? &p.doc : nullptr;
+}
+
+// Reads the file before its rewrite. False when it is there but cannot be read: it must not be
+// replaced by a file holding only the new keys.
+bool ReadBefore(const std::string& file, std::string& before, bool& existed) {
+    existed = FilesPaths::ReadFileText(file, before);
+    if (existed) return true;
+    struct stat st {};
+    return ::stat(file.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 template <class Change>
 void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
-    std::string before;
-    const bool existed = FilesPaths::ReadFileText(file, before);
-    if (!existed) {
-        // A file that is there but cannot be read must not be replaced by one holding only the
-        // new key.
-        struct stat st {};
-        if (!createIfMissing || ::stat(file.c_str(), &st) == 0 || errno != ENOENT) return;
+    PendingRewrite& p = Pending();
+    if (p.depth > 0 && (p.file.empty() || p.file == file)) {
+        if (p.file.empty()) {
+            p.file = file;
+            p.refused = !ReadBefore(file, p.before, p.existed);
+            p.doc = IniDocument::Parse(p.before);
+        }
+        if (!p.refused) change(p.doc);
+        return;
     }
+    std::string before;
+    bool existed = false;
+    if (!ReadBefore(file, before, existed) || (!existed && !createIfMissing)) return;
     IniDocument doc = IniDocument::Parse(before);
     if (!change(doc)) return;
     const std::string after = doc.Serialize();
@@ -317,7 +353,8 @@ const IniDocument& CachedDocument(const std::string& file) {
 
 std::string GetIniValue(const std::string& section, const std::string& key,
                         const std::string& defaultValue, const std::string& file) {
-    const auto value = CachedDocument(file).Get(section, key);
+    const IniDocument* pending = PendingDocument(file);
+    const auto value = (pending ? *pending : CachedDocument(file)).Get(section, key);
     return ReaderView(value ? *value : defaultValue);
 }
 
@@ -328,6 +365,22 @@ void SetIniValue(const std::string& section, const std::string& key, const std::
 
 void DeleteIniKey(const std::string& section, const std::string& key, const std::string& file) {
     Rewrite(file, false, [&](IniDocument& doc) { return doc.DeleteKey(section, key); });
+}
+
+WriteBatch::WriteBatch() {
+    ++Pending().depth;
+}
+
+WriteBatch::~WriteBatch() {
+    PendingRewrite& p = Pending();
+    if (--p.depth > 0) return;
+    if (!p.file.empty() && !p.refused) {
+        const std::string after = p.doc.Serialize();
+        // A file that was absent is created only when something was written into it.
+        if (p.existed ? after != p.before : !after.empty())
+            FilesPaths::WriteFileAtomic(p.file, after);
+    }
+    p = PendingRewrite{};
 }
 
 void DeleteIniSection(const std::string& section, const std::string& file) {

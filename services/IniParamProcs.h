@@ -9,8 +9,9 @@
 // INI files in the layout of the classic profile functions: "[section]" header lines, then
 // "key=value" lines. Sections and keys are compared without regard to ASCII letter case; key
 // lines before the first header belong to the empty-named section, whose header is "[]".
-// Files are UTF-8 with CR LF line ends. The store never fails visibly: a refused write is
-// ignored and a failed read yields the default.
+// Files are UTF-8 with CR LF line ends; a reader skips a byte order mark and takes LF or CR
+// alone for a line end too. The store never fails visibly: a refused write is ignored and a
+// failed read yields the default.
 namespace IniParamProcs {
 
 // Longest value a reader ever sees, in characters.
@@ -63,6 +64,17 @@ void SetIniValue(const std::string& section, const std::string& key, const std::
                  const std::string& file);
 void DeleteIniKey(const std::string& section, const std::string& key, const std::string& file);
 void DeleteIniSection(const std::string& section, const std::string& file);
+
+// While a WriteBatch lives, the writes and deletions of the first INI file they touch are made
+// in memory, and reads of that file see them; the file is rewritten once, when the outermost
+// batch ends, and only if it changed. Writes to other files go through at once.
+class WriteBatch {
+public:
+    WriteBatch();
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+};
 
 // The settings file: $CORVANE_INI when set; else corvane.ini beside the executable when that
 // file exists or the folder is the user's own and writable, but never in a folder under /usr;

@@ -1,3 +1,5 @@
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,6 +35,30 @@ long ButtonColor(QPushButton* b) {
     const long rgb = hex.toLong(nullptr, 16);
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
+
+// Counts the renames inside a folder, as each atomic rewrite puts a file in place. (inotify
+// merges repeated identical events, so the renames are told apart by their temporary names.)
+class RenamesIn {
+public:
+    explicit RenamesIn(const std::string& folder) : fd(::inotify_init1(IN_NONBLOCK)) {
+        ::inotify_add_watch(fd, folder.c_str(), IN_MOVED_FROM);
+    }
+    ~RenamesIn() { ::close(fd); }
+    int Count() {
+        int n = 0;
+        alignas(inotify_event) char buffer[65536];
+        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + got;) {
+                ++n;
+                p += sizeof(inotify_event) + reinterpret_cast<const inotify_event*>(p)->len;
+            }
+        }
+        return n;
+    }
+
+private:
+    int fd;
+};
 
 std::string GridFile(const std::string& entries) {
     return "[]\r\n" + entries;
@@ -308,6 +334,25 @@ private slots:
         QVERIFY(main->mnuGridHelpNone->isChecked());
         wGrid* grid = NewGrid();
         QVERIFY(grid->NoAutoMask());
+    }
+
+    // The first start writes every default, in one rewrite of the settings file whatever its
+    // size, and keeps what else it holds.
+    void firstStartWritesEveryDefaultInOneRewrite() {
+        const std::string ini = env->IniPath();
+        std::string notes = "[Notes]\r\n";
+        for (int i = 0; i < 20000; ++i)
+            notes += "n" + std::to_string(i) + "=" + std::string(40, 'x') + "\r\n";
+        WriteWholeFile(ini, notes + "[Options]\r\nNoSplash=1\r\n");
+        RenamesIn renames(env->Dir());
+        main->Startup("");
+        QCOMPARE(renames.Count(), 1);
+        const std::string text = ReadWholeFile(ini);
+        QCOMPARE(text.substr(0, notes.size()), notes);
+        for (const char* key : {"Color_0", "Color_6", "GridSize", "MarginLeft", "LevelValue",
+                                "ResolLoop", "NoSplash"})
+            QVERIFY2(!IniParamProcs::ReadSetting("Options", key, "").empty(), key);
+        QCOMPARE(IniParamProcs::ReadSetting("Options", "Color_3", ""), std::string("255"));
     }
 
     void activationDrivesCaptionAndStatusBar() {

@@ -181,6 +181,18 @@ TEST(GridFileCodec, FindsEntriesAfterALargeBlockOfOtherLines) {
     EXPECT_EQ(GridFileCodec::ParseFile(text)[80], (Square{6, true, 8}));
 }
 
+// A byte order mark does not hide square 1, and CR alone ends a line as CR LF does.
+TEST(GridFileCodec, ReadsAByteOrderMarkAndEveryLineEnd) {
+    for (const std::string text : {"\xEF\xBB\xBF[]\r\n1=5|1|0\r\n81=9|0|2\r\n",
+                                   "\xEF\xBB\xBF"
+                                   "1=5|1|0\r\n81=9|0|2\r\n",
+                                   "[]\r1=5|1|0\r81=9|0|2\r", "[]\n1=5|1|0\n81=9|0|2"}) {
+        const auto squares = GridFileCodec::ParseFile(text);
+        EXPECT_EQ(squares[0], (Square{5, true, 0})) << testing::PrintToString(text);
+        EXPECT_EQ(squares[80], (Square{9, false, 2})) << testing::PrintToString(text);
+    }
+}
+
 // Only grids are taken for grids: what is not text, or text without one entry of a square, is
 // refused with the reason; empty text and a lone header are an empty grid.
 TEST(GridFileCodec, TellsWhatIsNoGridFile) {

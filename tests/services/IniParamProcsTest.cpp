@@ -245,6 +245,82 @@ TEST_F(IniFile, RewritesWithCrLfLineEnds) {
     EXPECT_EQ(Text(), "[A]\r\nx=3\r\ny=2\r\n");
 }
 
+// A byte order mark before the first line is no part of it, and every common line end ends a
+// line: CR LF, LF, and CR alone as old editors write it.
+TEST_F(IniFile, ByteOrderMarkAndEveryLineEndAreRead) {
+    const struct {
+        const char* text;
+        const char* form;
+    } cases[] = {
+        {"\xEF\xBB\xBF[Options]\r\nA=1\r\nB=2\r\n", "BOM"},
+        {"[Options]\rA=1\rB=2\r", "CR"},
+        {"[Options]\nA=1\r\nB=2", "LF"},
+        {"\xEF\xBB\xBF[Options]\rA=1\n\rB=2\r\n", "mixed"},
+    };
+    for (const auto& c : cases) {
+        Write(c.text);
+        EXPECT_EQ(Get("Options", "A"), "1") << c.form;
+        EXPECT_EQ(Get("Options", "B"), "2") << c.form;
+        SetIniValue("Options", "C", "3", file);
+        EXPECT_EQ(Get("Options", "A"), "1") << c.form;
+        EXPECT_EQ(Get("Options", "C"), "3") << c.form;
+        EXPECT_EQ(Text().find("\xEF\xBB\xBF"), std::string::npos) << c.form;
+    }
+    // The empty section of a grid file with a BOM still starts at its first line.
+    Write(
+        "\xEF\xBB\xBF"
+        "1=5|1|0\r2=0|0|4\r");
+    EXPECT_EQ(Get("", "1"), "5|1|0");
+    EXPECT_EQ(Get("", "2"), "0|0|4");
+}
+
+// A batch reads the file once and writes it once, reads seeing its writes in the meantime; a
+// file it could not read is never replaced, and an absent one is created only when written.
+TEST_F(IniFile, ABatchRewritesTheFileOnce) {
+    Write("[Notes]\r\nkeep=me\r\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    {
+        const WriteBatch batch;
+        for (int i = 0; i < 50; ++i)
+            SetIniValue("Options", "K" + std::to_string(i), std::to_string(i), file);
+        DeleteIniKey("Options", "K7", file);
+        {
+            const WriteBatch inner;
+            SetIniValue("Options", "Inner", "1", file);
+        }
+        EXPECT_EQ(Get("Options", "K49"), "49");
+        EXPECT_EQ(Get("Options", "K7"), "<absent>");
+        EXPECT_EQ(Text(), "[Notes]\r\nkeep=me\r\n");  // nothing written yet
+        // Another file is written at once.
+        SetIniValue("S", "k", "v", dir + "/other.ini");
+        EXPECT_EQ(ReadWholeFile(dir + "/other.ini"), "[S]\r\nk=v\r\n");
+    }
+    const std::string after = Text();
+    EXPECT_EQ(after.rfind("[Notes]\r\nkeep=me\r\n[Options]\r\nK0=0\r\n", 0), 0u);
+    EXPECT_NE(after.find("K49=49\r\nInner=1\r\n"), std::string::npos);
+    EXPECT_EQ(after.find("K7="), std::string::npos);
+    EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"other.ini", "test.ini"}));
+
+    // Only deletions on an absent file create nothing.
+    const std::string absent = dir + "/absent.ini";
+    {
+        const WriteBatch batch;
+        DeleteIniKey("Options", "K1", absent);
+        DeleteIniSection("Options", absent);
+    }
+    EXPECT_FALSE(fs::exists(absent));
+    // A FIFO is not read, not waited on and not replaced.
+    const Fifo fifo(dir + "/pipe.ini");
+    EXPECT_TRUE(fifo.EndsWithoutAWriter([&] {
+        const WriteBatch batch;
+        SetIniValue("Options", "A", "1", fifo.Path());
+    }));
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.Path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(IniFile, FileSectionAndKeyAreCreatedOnDemand) {
     SetIniValue("S", "k", "v", file);
     EXPECT_EQ(Text(), "[S]\r\nk=v\r\n");
