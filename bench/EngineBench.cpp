@@ -190,8 +190,7 @@ void BenchGenerate(int count, int runs) {
             limits.push_back(static_cast<double>(st.timeLimitFills));
             questions.push_back(static_cast<double>(st.questions) / count);
             stuck.push_back(static_cast<double>(st.stuckFills) / count);
-            rejected.push_back(static_cast<double>(st.rejectedCandidates + st.rejectedNotUnique) /
-                               count);
+            rejected.push_back(static_cast<double>(st.rejectedCandidates) / count);
         }
         std::printf("%-6d %10.4f %10.4f %10.3f %10.4f %9.1f %11.0f %10.3f %8.3f %9.2f\n", level,
                     Median(medians), Median(p90s), Median(maxes), Median(means), Median(attempts),

@@ -18,7 +18,7 @@
 #include "document/GridFileCodec.h"
 #include "engine/ExcelProcs.h"
 #include "engine/SolutionCount.h"
-#include "model/RangeClass.h"
+#include "model/EngineHandOver.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
 #include "services/FilesPaths.h"
@@ -73,10 +73,12 @@ Options:
                      Default: the setting ResolLoop.
   --stats            generate, solve: at the end, write one JSON object to
                      standard error: count, median_ms, p90_ms, max_ms (time per
-                     puzzle), attempts (fills started), questions, dead_ends,
-                     stuck_fills (fills that could not move any more), time_limit_fills,
-                     rejected_candidates (clue choices a solver run contradicted)
-                     and rejected_not_unique (clue choices with several solutions).
+                     puzzle), attempts (fills started), questions, dead_ends
+                     (dead ends met and undone), stuck_fills (guesses taken
+                     although the fill's rule allowed none), time_limit_fills,
+                     no_solution (fills that proved a puzzle has no solution),
+                     backtracks (guesses taken back) and rejected_candidates
+                     (clue choices with several solutions).
                      With --min-rating the time per puzzle counts every try.
                      rate: the distribution as one JSON object on standard error:
                      count, total_ms, unrated, hardest (puzzles per hardest
@@ -302,9 +304,9 @@ void WriteStats(std::ostream& err, std::vector<double> times) {
         << ",\"p90_ms\":" << Number(p90) << ",\"max_ms\":" << Number(max)
         << ",\"attempts\":" << s.attempts << ",\"questions\":" << s.questions
         << ",\"dead_ends\":" << s.deadEnds << ",\"stuck_fills\":" << s.stuckFills
-        << ",\"time_limit_fills\":" << s.timeLimitFills
-        << ",\"rejected_candidates\":" << s.rejectedCandidates
-        << ",\"rejected_not_unique\":" << s.rejectedNotUnique << "}\n";
+        << ",\"time_limit_fills\":" << s.timeLimitFills << ",\"no_solution\":" << s.noSolution
+        << ",\"backtracks\":" << s.backtracks << ",\"rejected_candidates\":" << s.rejectedCandidates
+        << "}\n";
 }
 
 // The settings the engine would read, read once (unless a flag gives them).
@@ -334,36 +336,6 @@ void ApplySettings(const Options& o, bool needLevel) {
     ExcelProcs::SetOverrides(overrides);
 }
 
-// Ranges filled as the grid model fills them for a solve: givens bold and locked in the problem,
-// their texts in the answer.
-void FillRanges(const PuzzleReader::Puzzle& puzzle, RangeClass& problem, RangeClass& answer) {
-    for (int r = 1; r <= 9; ++r)
-        for (int c = 1; c <= 9; ++c) {
-            const int v = puzzle[static_cast<std::size_t>((r - 1) * 9 + c - 1)];
-            clsXlCellClass& p = problem.Cells(r, c);
-            if (v != 0) {
-                p.SetValue(std::string(1, static_cast<char>('0' + v)));
-                p.Font().SetBold(true);
-                p.SetLocked(true);
-            }
-            answer.Cells(r, c).SetValue(p.Value());
-        }
-}
-
-// The range's squares holding one digit (only the locked ones when lockedOnly).
-PuzzleReader::Puzzle RangePuzzle(const RangeClass& range, bool lockedOnly) {
-    PuzzleReader::Puzzle puzzle{};
-    for (int r = 1; r <= 9; ++r)
-        for (int c = 1; c <= 9; ++c) {
-            const clsXlCellClass& cell = range.Cells(r, c);
-            const std::string& t = cell.Value();
-            if ((!lockedOnly || cell.Locked()) && t.size() == 1 && t[0] >= '1' && t[0] <= '9')
-                puzzle[static_cast<std::size_t>((r - 1) * 9 + c - 1)] =
-                    static_cast<std::uint8_t>(t[0] - '0');
-        }
-    return puzzle;
-}
-
 // A complete answer that keeps every given and repeats no digit.
 bool SolvedConsistently(const PuzzleReader::Puzzle& givens, const PuzzleReader::Puzzle& answer) {
     for (std::size_t i = 0; i < 81; ++i)
@@ -376,14 +348,21 @@ constexpr long MinRatingTries = 100000;
 enum class Rated { Reached, Abandoned, OutOfTries };
 
 // Generates again while the puzzle in the ranges is rated below the technique.
-Rated GenerateRated(Techniques::Technique least, CliPlatform& platform, RangeClass& clues,
-                    RangeClass& answer) {
-    for (long tries = 1; !CliRating::Reaches(RangePuzzle(clues, true), least); ++tries) {
+// The clues of a generated puzzle.
+PuzzleReader::Puzzle CluesOf(const EngineHandOver::Creation& creation) {
+    PuzzleReader::Puzzle puzzle{};
+    for (std::size_t s = 0; s < puzzle.size(); ++s)
+        if (creation.clues[s]) puzzle[s] = creation.values[s];
+    return puzzle;
+}
+
+Rated GenerateRated(Techniques::Technique least, CliPlatform& platform,
+                    EngineHandOver::Creation& creation) {
+    for (long tries = 1; !CliRating::Reaches(CluesOf(creation), least); ++tries) {
         if (tries >= MinRatingTries) return Rated::OutOfTries;
         platform.NewPuzzle();
-        clues = RangeClass();
-        answer = RangeClass();
-        if (!ExcelProcs::CreateSheet(clues, answer)) return Rated::Abandoned;
+        creation = EngineHandOver::Create();
+        if (!creation.created) return Rated::Abandoned;
     }
     return Rated::Reached;
 }
@@ -396,12 +375,12 @@ int Generate(const Options& o, std::ostream& out, std::ostream& err) {
     int status = ExitOk;
     for (long i = 1; i <= o.count; ++i) {
         platform.NewPuzzle();
-        RangeClass clues, answer;
         const Clock::time_point start = Clock::now();
-        bool created = ExcelProcs::CreateSheet(clues, answer);
+        EngineHandOver::Creation creation = EngineHandOver::Create();
+        bool created = creation.created;
         bool outOfTries = false;
         if (created && o.minRating) {
-            const Rated rated = GenerateRated(*o.minRating, platform, clues, answer);
+            const Rated rated = GenerateRated(*o.minRating, platform, creation);
             created = rated == Rated::Reached;
             outOfTries = rated == Rated::OutOfTries;
         }
@@ -417,7 +396,7 @@ int Generate(const Options& o, std::ostream& out, std::ostream& err) {
             status = ExitUnsolved;
             continue;
         }
-        const PuzzleReader::Puzzle puzzle = RangePuzzle(clues, true);
+        const PuzzleReader::Puzzle puzzle = CluesOf(creation);
         if (!o.cv3) {
             out << PuzzleReader::PuzzleLine(puzzle) << '\n';
             continue;
@@ -446,12 +425,10 @@ int Solve(const Options& o, const std::vector<PuzzleReader::Puzzle>& puzzles, st
     int status = ExitOk;
     for (const PuzzleReader::Puzzle& givens : puzzles) {
         platform.NewPuzzle();
-        RangeClass problem, answer;
-        FillRanges(givens, problem, answer);
         const Clock::time_point start = Clock::now();
-        ExcelProcs::SolveSheet(problem, answer);
+        const EngineHandOver::Solution solution = EngineHandOver::Solve(givens);
         times.push_back(Milliseconds(Clock::now() - start));
-        const PuzzleReader::Puzzle result = RangePuzzle(answer, false);
+        const PuzzleReader::Puzzle& result = solution.values;
         out << PuzzleReader::PuzzleLine(result) << '\n';
         if (!SolvedConsistently(givens, result)) status = ExitUnsolved;
     }

@@ -361,6 +361,9 @@ void wGrid::SolveGrid() {
         mDocument->SolveGrid();
         progress.close();
         ClearMistakes();
+        if (mDocument->Grid().NoSolution())
+            Platform::MsgBox("Cette grille n'a pas de solution.", Platform::Buttons::OK,
+                             Platform::Icon::Exclamation);
     });
 }
 

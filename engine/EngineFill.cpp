@@ -94,6 +94,38 @@ bool NoGuessCanPass() {
     return true;
 }
 
+inline void Place(int s, int d) {
+    detail::PlaceValue(s, d);
+    Exclude(d, L.peersInRows[s], L.peersInBlocks[s]);
+}
+
+// An empty square with no open mark: no digit fits it, so no completion of the board exists.
+inline bool HasDeadSquare() {
+    const BoardState& board = WorkBoard();
+    std::uint64_t open0 = 0, open1 = 0;
+    ForEachDigit([&](int d) {
+        open0 |= board.byRows[0][d];
+        open1 |= board.byRows[1][d];
+    });
+    return ((board.emptyByRows.w[0] & ~open0) | (board.emptyByRows.w[1] & ~open1)) != 0;
+}
+
+// Puts the board back as it was before the deepest guess that has a candidate left, and places
+// that candidate. False when no guess has one left.
+bool TakeBackLastGuess() {
+    while (gEngine.depth > 0) {
+        Choice& choice = gEngine.choices[static_cast<std::size_t>(gEngine.depth - 1)];
+        if (choice.next < choice.count) {
+            WorkBoard() = choice.before;
+            ++gEngine.stats.backtracks;
+            Place(choice.square, choice.order[choice.next++]);
+            return true;
+        }
+        --gEngine.depth;
+    }
+    return false;
+}
+
 }  // namespace
 
 }  // namespace internal
@@ -111,6 +143,7 @@ bool FillBoard() {
         CheckUnit(v);
         Exclude(v, L.peersInRows[s], L.peersInBlocks[s]);
     }
+    gEngine.depth = 0;
     const Clock::time_point deadline = Now() + gEngine.fillLimit;
     // A clock read costs about as much as a whole pass, and a pass takes well under a
     // microsecond: reading it on every sixteenth pass still keeps the minute to the microsecond.
@@ -124,6 +157,17 @@ bool FillBoard() {
             return true;
         }
         if (gEngine.cancelled) return true;
+        // An attempt is short, and runs to its end after a cancel; one that runs long looks at
+        // the progress window now and then, so that Annuler still stops it at once.
+        if ((pass & 1023) == 1023 && gEngine.sink && !gEngine.sink->ProgressVisible()) return true;
+        if (HasDeadSquare()) {
+            ++stats.deadEnds;
+            if (!TakeBackLastGuess()) {
+                ++stats.noSolution;
+                return false;
+            }
+            continue;
+        }
         int d = 0;
         int s = FindSingle(d);
         if (s > 0) {
@@ -132,25 +176,38 @@ bool FillBoard() {
             Exclude(d, L.peersInRows[s], L.peersInBlocks[s]);
             continue;
         }
+        // No dead square and no single: some empty square has two open marks or more.
         s = PickGuessCell();
-        if (s == 0) {
-            ++stats.deadEnds;
-            return false;
-        }
         const DigitList candidates = ShuffledCandidates(s);
-        bool placed = false;
-        for (int i = 0; i < candidates.count && !placed; ++i) {
-            d = candidates.digits[static_cast<std::size_t>(i)];
-            if (!GuessAllowed(s, d)) continue;
-            PlaceValue(s, d);
-            Exclude(d, L.peersInRows[s], L.peersInBlocks[s]);
-            placed = true;
+        // The first candidate that GuessAllowed passes is the guess; the others follow it on the
+        // way back, those it passes first, so that every candidate of the square is tried.
+        Choice& choice = gEngine.choices[static_cast<std::size_t>(gEngine.depth)];
+        int allowed = 0;
+        std::array<std::uint8_t, 9> refused{};
+        int refusedCount = 0;
+        for (int i = 0; i < candidates.count; ++i) {
+            const auto c =
+                static_cast<std::uint8_t>(candidates.digits[static_cast<std::size_t>(i)]);
+            if (GuessAllowed(s, c))
+                choice.order[static_cast<std::size_t>(allowed++)] = c;
+            else
+                refused[static_cast<std::size_t>(refusedCount++)] = c;
         }
-        if (!placed && NoGuessCanPass()) {
+        if (allowed == 0) {
+            // Another draw may find a square with a guess allowed; when none has one, the board
+            // could never move again, and the drawn square is guessed all the same.
+            if (!NoGuessCanPass()) continue;
             ++stats.stuckFills;
-            ++stats.deadEnds;
-            return false;
         }
+        for (int i = 0; i < refusedCount; ++i)
+            choice.order[static_cast<std::size_t>(allowed + i)] =
+                refused[static_cast<std::size_t>(i)];
+        choice.square = static_cast<std::uint8_t>(s);
+        choice.count = static_cast<std::uint8_t>(candidates.count);
+        choice.next = 1;
+        choice.before = WorkBoard();
+        ++gEngine.depth;
+        Place(s, choice.order[0]);
     }
 }
 

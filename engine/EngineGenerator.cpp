@@ -5,6 +5,7 @@
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
+#include "services/Platform.h"
 
 namespace ExcelProcs {
 
@@ -124,28 +125,28 @@ void ChooseClues() {
 }
 
 bool MakePuzzle() {
+    // The exact count decides: a candidate with one solution is the puzzle, any other is
+    // replaced by a new clue choice. No solver run is needed, so no attempt-limit question can
+    // come up during a generation.
     Statistics& stats = gEngine.stats;
     RangeClass spareRange;
     const Sheet spare = SheetOf(spareRange);
-    const Sheet& clues = ProblemCells();
-    bool accepted = false;
-    while (!accepted) {
-        accepted = true;
+    Platform::IPlatform& platform = Platform::Current();
+    // The bar fills over each hundred candidates, then starts again.
+    constexpr long long BarLength = 100;
+    for (long long candidate = 1;; ++candidate) {
         ChooseClues();
         Answer().Copy(spareRange);
-        for (int run = 1; run <= 25 && accepted; ++run) {
-            CopyBoldTexts(spare);
-            if (!SolveLoop()) return false;
-            if (gEngine.cancelled) return true;
-            for (int s = 1; s <= 81 && accepted; ++s)
-                if (!SameText(spare[s]->Value(), clues[s]->Value())) accepted = false;
-        }
-        if (!accepted) {
-            ++stats.rejectedCandidates;
-        } else if (SolutionCount::Count(CluesOf(spare), 2) != 1) {
-            // The runs agreeing make a second solution unlikely, not impossible.
-            ++stats.rejectedNotUnique;
-            accepted = false;
+        if (SolutionCount::Count(CluesOf(spare), 2) == 1) break;
+        ++stats.rejectedCandidates;
+        // Between candidates the window is live and read: Annuler stops at once, with the
+        // last candidate in the ranges.
+        platform.YieldToUi();
+        ProgressSink* sink = gEngine.sink;
+        if (sink) sink->SetProgress(static_cast<float>(candidate % BarLength));
+        if (!sink || !sink->ProgressVisible()) {
+            gEngine.cancelled = true;
+            break;
         }
     }
     CopyBoldTexts(spare);

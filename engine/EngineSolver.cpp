@@ -66,6 +66,7 @@ bool SolveLoop() {
         SetText(a, p.Value());
     }
     gEngine.cancelled = false;
+    gEngine.noSolution = false;
     const long long maxAttempts = MaxAttempts();
     long long counter = 0;
     // The givens never change during the loop: every attempt after the first starts from the
@@ -99,7 +100,12 @@ bool SolveLoop() {
             gEngine.givensBoard = WorkBoard();
             loaded = true;
         }
-        if (FillBoard()) {
+        if (!FillBoard()) {
+            // Every choice was tried: the givens have no solution, and no attempt can find one.
+            gEngine.noSolution = true;
+            return true;
+        }
+        if (WorkBoard().empty == 0) {
             // The answer texts, then the problem takes them: in one pass.
             for (int s = 1; s <= 81; ++s) {
                 const int v = WorkBoard().value[s];
@@ -108,6 +114,8 @@ bool SolveLoop() {
             }
             return true;
         }
+        // Stopped by the time limit, or by a cancel that the next pass of the loop reads: a new
+        // attempt draws afresh.
     }
 }
 

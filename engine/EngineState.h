@@ -156,6 +156,16 @@ Sheet SheetOf(RangeClass& range);
 
 // ---- The one engine state.
 
+// A guess of the fill: the board before it, and the candidates of its square in the order they
+// are tried.
+struct Choice {
+    BoardState before;
+    std::array<std::uint8_t, 9> order{};
+    std::uint8_t square = 0;
+    std::uint8_t count = 0;
+    std::uint8_t next = 0;  // the candidate tried next on a way back
+};
+
 struct EngineState {
     BoardState board = Fresh;
     BoardState givensBoard;  // the board after the givens were loaded, reused by later attempts
@@ -165,7 +175,12 @@ struct EngineState {
     Sheet problemCells{};
     Sheet answerCells{};
 
+    // The fill's open guesses, deepest last: at most one per empty square.
+    std::array<Choice, 81> choices{};
+    int depth = 0;
+
     bool cancelled = false;
+    bool noSolution = false;
     ProgressSink* sink = nullptr;
     Overrides overrides;
     Statistics stats;

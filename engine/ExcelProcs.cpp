@@ -22,6 +22,9 @@ ProgressSink* CurrentProgressSink() {
 bool Cancelled() {
     return gEngine.cancelled;
 }
+bool NoSolution() {
+    return gEngine.noSolution;
+}
 void SetOverrides(const Overrides& overrides) {
     gEngine.overrides = overrides;
 }
@@ -35,9 +38,9 @@ void ResetStats() {
     gEngine.stats = Statistics{};
 }
 
-void SolveSheet(RangeClass& problem, RangeClass& answer) {
+bool SolveSheet(RangeClass& problem, RangeClass& answer) {
     internal::UseRanges(&problem, &answer);
-    detail::SolveLoop();
+    return detail::SolveLoop();
 }
 
 bool CreateSheet(RangeClass& clues, RangeClass& answer) {

@@ -24,14 +24,19 @@ public:
 void SetProgressSink(ProgressSink* sink);
 ProgressSink* CurrentProgressSink();
 
-// Solves the givens (non-empty texts) of problem into answer.
-void SolveSheet(RangeClass& problem, RangeClass& answer);
-// Generates a puzzle: clues bold and locked in clues, the full solution in answer. False when
-// the user declined to go on at an attempt-limit question.
+// Solves the givens (non-empty texts) of problem into answer. False only when the user answered
+// No at an attempt-limit question; read the answer range, Cancelled and NoSolution for the rest.
+bool SolveSheet(RangeClass& problem, RangeClass& answer);
+// Generates a puzzle: clues bold and locked in clues, the full solution in answer. True also
+// when the user cancelled (read Cancelled); the exact count accepts the puzzle, so no
+// attempt-limit question is asked and the result is never false.
 bool CreateSheet(RangeClass& clues, RangeClass& answer);
 
 // True once the last solver run found the progress window hidden.
 bool Cancelled();
+// True once the last solver run proved that its givens have no solution: an attempt tried every
+// choice and none led to a complete board.
+bool NoSolution();
 
 // The attempt-limit question and its help topic.
 extern const char* const AttemptLimitQuestion;
@@ -84,11 +89,12 @@ const Overrides& CurrentOverrides();
 struct Statistics {
     long long attempts = 0;            // fills started, by the solver and by the generator
     long long questions = 0;           // attempt-limit questions asked
-    long long deadEnds = 0;            // fills that ended without a way on (stuck fills included)
-    long long stuckFills = 0;          // fills that could not move any more but had open marks
+    long long deadEnds = 0;            // squares left without an open mark, each undone
+    long long stuckFills = 0;          // guesses taken although no square had one GuessAllowed
     long long timeLimitFills = 0;      // fills stopped by their time limit
-    long long rejectedCandidates = 0;  // clue choices rejected by a differing solver run
-    long long rejectedNotUnique = 0;   // clue choices the runs accepted but with several solutions
+    long long noSolution = 0;          // fills that tried every choice without completing
+    long long backtracks = 0;          // choices taken back to try their next candidate
+    long long rejectedCandidates = 0;  // clue choices rejected: several solutions
 };
 const Statistics& Stats();
 void ResetStats();
@@ -135,8 +141,10 @@ struct DigitList {
     std::array<int, 9> digits{};
     int count = 0;
 };
-// True when the board is complete, the time limit passed or Cancelled is set; false at a dead end,
-// including a board that no later pass could change.
+// A randomized depth-first search over the board. Each pass places a single, or guesses as the
+// draws say; a dead end (an empty square without an open mark) goes back to the last guess and
+// tries its next candidate there. True when the board is complete, the time limit passed or
+// Cancelled is set; false once every choice is exhausted, which proves there is no solution.
 bool FillBoard();
 int FindSingle(int& digit);
 int PickGuessCell();

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "engine/ExcelProcs.h"
-#include "model/RangeClass.h"
-#include "services/Conversions.h"
+#include "model/EngineHandOver.h"
 #include "services/ErrorHandling.h"
 
 using ErrorHandling::Guard;
@@ -114,42 +112,21 @@ void clsGrid::CopyFrom(const clsGrid& source) {
     });
 }
 
-namespace {
-
-// The numeric value of an answer text; empty text is 0.
-int NumericValue(const std::string& text) {
-    const double v = Conversions::LeadingNumber(text);
-    if (v < 0 || v > 255) ErrorHandling::Raise(ErrorHandling::errOverflow);
-    return static_cast<int>(Conversions::RoundHalfEven(v));
-}
-
-}  // namespace
-
 void clsGrid::SolveGrid() {
     Guard("clsGrid.SolveGrid", [&] {
-        RangeClass problem;
-        RangeClass answer;
-        for (int r = 1; r <= 9; ++r) {
-            for (int c = 1; c <= 9; ++c) {
-                const clsCell& cell = *Cells((r - 1) * 9 + c);
-                clsXlCellClass& p = problem.Cells(r, c);
-                // A locked square without a digit is no given: handed over as "0" it could
-                // never be filled and every attempt would fail.
-                if (cell.Locked() && cell.Value() != 0) {
-                    p.SetValue(std::to_string(cell.Value()));
-                    p.Font().SetBold(true);
-                    p.SetLocked(true);
-                } else {
-                    p.Font().SetBold(false);
-                    p.SetLocked(false);
-                }
-                answer.Cells(r, c).SetValue(p.Value());
-            }
+        // A locked square without a digit is no given: handed over as "0" it could never be
+        // filled and every attempt would fail.
+        EngineHandOver::Squares givens{};
+        for (int i = 1; i <= 81; ++i) {
+            const clsCell& cell = *Cells(i);
+            if (cell.Locked() && cell.Value() != 0)
+                givens[static_cast<std::size_t>(i - 1)] = static_cast<std::uint8_t>(cell.Value());
         }
-        ExcelProcs::SolveSheet(problem, answer);
-        for (int r = 1; r <= 9; ++r)
-            for (int c = 1; c <= 9; ++c)
-                Cells((r - 1) * 9 + c)->SetValue(NumericValue(answer.Cells(r, c).Value()));
+        mNoSolution = false;
+        const EngineHandOver::Solution solution = EngineHandOver::Solve(givens);
+        for (int i = 1; i <= 81; ++i)
+            Cells(i)->SetValue(solution.values[static_cast<std::size_t>(i - 1)]);
+        mNoSolution = solution.noSolution;
         ManageAvails();
         mSolved = Verified();
     });
@@ -158,15 +135,12 @@ void clsGrid::SolveGrid() {
 bool clsGrid::CreateGrid() {
     bool result = false;
     Guard("clsGrid.CreateGrid", [&] {
-        RangeClass clues;
-        RangeClass answer;
-        if (!ExcelProcs::CreateSheet(clues, answer)) return;
-        for (int r = 1; r <= 9; ++r) {
-            for (int c = 1; c <= 9; ++c) {
-                clsCell& cell = *Cells((r - 1) * 9 + c);
-                cell.SetValue(NumericValue(answer.Cells(r, c).Value()));
-                cell.SetLocked(clues.Cells(r, c).Locked());
-            }
+        const EngineHandOver::Creation creation = EngineHandOver::Create();
+        if (!creation.created) return;
+        for (int i = 1; i <= 81; ++i) {
+            clsCell& cell = *Cells(i);
+            cell.SetValue(creation.values[static_cast<std::size_t>(i - 1)]);
+            cell.SetLocked(creation.clues[static_cast<std::size_t>(i - 1)]);
         }
         ManageAvails();
         mSolved = true;

@@ -27,6 +27,8 @@ public:
     bool Solved() const;
     // Solves from the locked squares through the engine; read Solved afterwards.
     void SolveGrid();
+    // True when the last SolveGrid proved that the givens have no solution (only they are left).
+    bool NoSolution() const { return mNoSolution; }
     // Replaces the content by a generated puzzle with its solution (clues locked). False when
     // the generation was abandoned, in which case the grid is left as it was.
     bool CreateGrid();
@@ -38,5 +40,6 @@ public:
 private:
     std::array<clsCell, 81> mCells;
     bool mSolved = false;
+    bool mNoSolution = false;
     bool mNoAutoMask = false;
 };

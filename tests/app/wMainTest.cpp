@@ -418,33 +418,19 @@ private slots:
         QCOMPARE(Scripted().boxes[0].icon, Platform::Icon::Critical);
     }
 
-    void generationDeclinedAtTheAttemptLimitLeavesNoWindow() {
+    void generationAtDifficileAsksNothing() {
+        // The exact count accepts a puzzle without solver runs: no attempt-limit question.
         IniParamProcs::WriteSetting("Options", "LevelAsk", "1");
         IniParamProcs::WriteSetting("Options", "LevelValue", "4");
-        // A seed whose generation meets the attempt-limit question (answered yes while looking).
-        std::uint64_t seed = 0;
-        for (std::uint64_t s = 1; s < 500 && !seed; ++s) {
-            ExcelProcs::StreamRandom random(s);
+        for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+            ExcelProcs::StreamRandom random(seed);
             ExcelProcs::SetRandomSource(&random);
-            ExcelProcs::ResetStats();
-            wCancel progress(main.get());
-            progress.show();
-            clsGrid grid;
-            Scripted().answers = {Platform::Answer::Yes, Platform::Answer::Yes,
-                                  Platform::Answer::Yes, Platform::Answer::Yes};
-            grid.CreateGrid();
-            if (ExcelProcs::Stats().questions > 0) seed = s;
+            main->mnuFileCreate_Click();
+            ExcelProcs::SetRandomSource(nullptr);
         }
-        QVERIFY(seed);
-        ExcelProcs::StreamRandom random(seed);
-        ExcelProcs::SetRandomSource(&random);
-        Scripted().boxes.clear();
-        Scripted().answers = {Platform::Answer::No};
-        main->mnuFileCreate_Click();
-        ExcelProcs::SetRandomSource(nullptr);
-        QCOMPARE(main->Grids().size(), size_t(0));
-        QCOMPARE(Scripted().boxes.size(), size_t(1));  // the question, and no other message
-        QCOMPARE(Scripted().boxes[0].helpContext, 240);
+        QCOMPARE(main->Grids().size(), size_t(5));
+        QVERIFY(Scripted().boxes.empty());
+        QCOMPARE(ExcelProcs::Stats().questions, 0LL);
     }
 
     void saveWithoutAPathAndTheDialogCancelled() {

@@ -70,26 +70,11 @@ std::string Givens(std::string puzzle) {
 TEST(CliUsage, HelpDocumentsEveryCommandOptionAndStatus) {
     const Result r = RunCli({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* word : {"generate",
-                             "solve",
-                             "check",
-                             "--level",
-                             "--count",
-                             "--seed",
-                             "--cv3",
-                             "--max-questions",
-                             "--resol-loop",
-                             "--stats",
-                             "median_ms",
-                             "p90_ms",
-                             "rejected_not_unique",
-                             "unique",
-                             "multiple",
-                             "none",
-                             "invalid",
-                             "Exit status",
-                             "LevelValue",
-                             "ResolLoop"})
+    for (const char* word :
+         {"generate",  "solve",   "check",           "--level",      "--count",
+          "--seed",    "--cv3",   "--max-questions", "--resol-loop", "--stats",
+          "median_ms", "p90_ms",  "no_solution",     "unique",       "multiple",
+          "none",      "invalid", "Exit status",     "LevelValue",   "ResolLoop"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     EXPECT_EQ(RunCli({"solve", "-h"}).status, 0);
 }
@@ -324,20 +309,17 @@ TEST(CliSolve, RepeatedGivensPrintTheEngineMessage) {
         EXPECT_TRUE(std::regex_match(m, text)) << m;
 }
 
-TEST(CliSolve, QuestionsAnsweredNoEndAnUnsolvablePuzzle) {
+TEST(CliSolve, UnsolvablePuzzlesEndAtOnceWithoutAQuestion) {
     const std::vector<std::string> puzzles = SetLines("unsolvable.txt");
     const std::string input = puzzles[0] + "\n" + puzzles[1] + "\n";
-    Result r = RunCli({"solve", "--max-questions", "0", "--stats"}, input);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{Givens(puzzles[0]), Givens(puzzles[1])}));
-    EXPECT_NE(r.err.find("\"attempts\":40,\"questions\":2,"), std::string::npos) << r.err;
-
-    // Yes twice, then No: three series; and the series length from the settings.
-    IniParamProcs::WriteSetting("Options", "ResolLoop", "1");
-    r = RunCli({"solve", "--max-questions", "2", "--stats"}, puzzles[0]);
-    EXPECT_NE(r.err.find("\"attempts\":120,\"questions\":3,"), std::string::npos) << r.err;
-    r = RunCli({"solve", "--max-questions", "2", "--stats", "--resol-loop", "0"}, puzzles[0]);
-    EXPECT_NE(r.err.find("\"attempts\":60,\"questions\":3,"), std::string::npos) << r.err;
+    for (const char* resolLoop : {"0", "3"}) {
+        const Result r =
+            RunCli({"solve", "--max-questions", "0", "--stats", "--resol-loop", resolLoop}, input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(Lines(r.out), (std::vector<std::string>{Givens(puzzles[0]), Givens(puzzles[1])}));
+        EXPECT_NE(r.err.find("\"attempts\":2,\"questions\":0,"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("\"no_solution\":2,"), std::string::npos) << r.err;
+    }
 }
 
 TEST(CliSolve, StatsAreOneJsonObject) {
@@ -348,7 +330,7 @@ TEST(CliSolve, StatsAreOneJsonObject) {
     const std::regex json(
         R"(\{"count":3,"median_ms":[0-9]+\.[0-9]+,"p90_ms":[0-9]+\.[0-9]+,"max_ms":[0-9]+\.[0-9]+,)"
         R"("attempts":3,"questions":0,"dead_ends":0,"stuck_fills":0,"time_limit_fills":0,)"
-        R"("rejected_candidates":0,"rejected_not_unique":0\}
+        R"("no_solution":0,"backtracks":0,"rejected_candidates":0\}
 )");
     EXPECT_TRUE(std::regex_match(r.err, json)) << r.err;
 }

@@ -526,6 +526,29 @@ private slots:
         QCOMPARE(grid->ctrlCells(4)->ValueText(), QString::number(SolutionAt(4)));
     }
 
+    void solveGridWithoutASolutionSaysSoAndKeepsTheGivens() {
+        // No repeated digit, but block 1 has no room left for a 1.
+        const std::string puzzle =
+            "....1...........1...2...............1...........................1................";
+        wGrid* grid = NewGrid();
+        for (int i = 1; i <= 81; ++i)
+            if (puzzle[static_cast<std::size_t>(i - 1)] != '.')
+                Put(grid, i, puzzle[static_cast<std::size_t>(i - 1)] - '0', true);
+        Put(grid, 2, 7);  // an entry of the player goes
+        Scripted().boxes.clear();
+        grid->SolveGrid();
+        for (int i = 1; i <= 81; ++i) {
+            const char ch = puzzle[static_cast<std::size_t>(i - 1)];
+            QCOMPARE(int(CellOf(grid, i).Value()), ch == '.' ? 0 : ch - '0');
+        }
+        QCOMPARE(grid->ctrlCells(2)->ValueText(), QString());
+        QCOMPARE(Scripted().boxes.size(), size_t(1));
+        QCOMPARE(Scripted().boxes[0].text, std::string("Cette grille n'a pas de solution."));
+        QCOMPARE(Scripted().boxes[0].icon, Platform::Icon::Exclamation);
+        QCOMPARE(Scripted().boxes[0].buttons, Platform::Buttons::OK);
+        QVERIFY(!grid->Grid().Solved());
+    }
+
     void copyFromCopiesSquaresOnly() {
         wGrid* source = NewGrid();
         source->SetPath(File("source.cv3"));

@@ -112,22 +112,37 @@ TEST_F(CreateSheetTest, EachLevelGivesAUniquePuzzleWithItsSolution) {
     }
 }
 
-TEST_F(CreateSheetTest, NoAtAQuestionAbandonsTheGeneration) {
-    const std::uint64_t seed = SeedThatAsks(4);
+TEST_F(CreateSheetTest, DifficileAsksNoQuestionAndMakesOneFill) {
+    // Each generation fills one complete grid, and the exact count then accepts or rejects each
+    // clue choice: no solver run, so no question and no further fill.
     ExcelProcs::Overrides overrides;
     overrides.level = 4;
     UseOverrides useLevel(overrides);
-    ExcelProcs::StreamRandom random(seed);
-    UseRandom use(random);
-    Scripted().Reset();
-    Scripted().answers = {Platform::Answer::No};
-    RangeClass clues, answer;
-    EXPECT_FALSE(ExcelProcs::CreateSheet(clues, answer));
-    ASSERT_EQ(Scripted().boxes.size(), 1u);
-    EXPECT_EQ(Scripted().boxes[0].helpContext, 240);
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        ExcelProcs::ResetStats();
+        ExcelProcs::StreamRandom random(seed);
+        UseRandom use(random);
+        RangeClass clues, answer;
+        EXPECT_TRUE(ExcelProcs::CreateSheet(clues, answer));
+        EXPECT_EQ(ExcelProcs::Stats().attempts, 1) << seed;
+        EXPECT_EQ(ExcelProcs::Stats().questions, 0) << seed;
+        SolutionCount::Grid givens{};
+        for (int s = 1; s <= 81; ++s) {
+            const clsXlCellClass& k = clues.Cells((s - 1) / 9 + 1, (s - 1) % 9 + 1);
+            if (k.Locked())
+                givens[static_cast<std::size_t>(s - 1)] =
+                    static_cast<std::uint8_t>(k.Value()[0] - '0');
+        }
+        EXPECT_EQ(SolutionCount::Count(givens, 2), 1) << seed;
+    }
+    EXPECT_TRUE(Scripted().boxes.empty());
 }
 
 TEST_F(CreateSheetTest, CancelDuringARunReturnsAtOnce) {
+    // Level 1 chooses no clue at all, so every candidate has many solutions and is rejected.
+    ExcelProcs::Overrides overrides;
+    overrides.level = 1;
+    UseOverrides useLevel(overrides);
     Scripted().onYield = [this] {
         if (!progress.values.empty()) progress.visible = false;
     };
@@ -137,47 +152,30 @@ TEST_F(CreateSheetTest, CancelDuringARunReturnsAtOnce) {
     EXPECT_LE(progress.values.size(), 2u);
 }
 
-// Every reseed starts the same sequence again: what a clock-seeded generator does when reseeded
-// twice in one tick.
-class ReplayingRandom final : public ExcelProcs::RandomSource {
-public:
-    explicit ReplayingRandom(std::uint64_t seed) : mSeed(seed), mRandom(seed) {}
-    float Next() override { return mRandom.Next(); }
-    void Reseed() override { mRandom = ExcelProcs::StreamRandom(mSeed); }
-
-private:
-    std::uint64_t mSeed;
-    ExcelProcs::StreamRandom mRandom;
-};
-
-TEST_F(CreateSheetTest, RunsThatAgreeDoNotProveAPuzzleUnique) {
-    // A replaying source whose fill of an empty board completes, so every run gives its grid.
-    std::uint64_t seed = 1;
-    for (;; ++seed) {
-        ReplayingRandom probe(seed);
-        UseRandom use(probe);
-        ResetBoard();
-        Reseed();
-        if (FillBoard() && !HasEmptyCell()) break;
-    }
-    ReplayingRandom random(seed);
-    UseRandom use(random);
-    // Level 1 chooses no clue at all: the 25 runs agree on the empty puzzle all the same.
+TEST_F(CreateSheetTest, TheProgressWindowCountsTheCandidatesAndAnnulerStopsThem) {
     ExcelProcs::Overrides overrides;
     overrides.level = 1;
     UseOverrides useLevel(overrides);
-    progress.visibleIf = [] { return ExcelProcs::Stats().rejectedNotUnique == 0; };
+    progress.visibleIf = [] { return ExcelProcs::Stats().rejectedCandidates < 5; };
     RangeClass clues, answer;
-    for (int r = 1; r <= 9; ++r)
-        for (int c = 1; c <= 9; ++c)
-            answer.Cells(r, c).SetValue(
-                std::to_string(((r - 1) * 3 + (r - 1) / 3 + c - 1) % 9 + 1));
-    SetRanges(&clues, &answer);
-    EXPECT_TRUE(MakePuzzle());
-    EXPECT_TRUE(ExcelProcs::Cancelled());  // the test's way out once the count said no
-    EXPECT_EQ(ExcelProcs::Stats().rejectedNotUnique, 1);
-    EXPECT_GE(ExcelProcs::Stats().rejectedCandidates, 1);
-    SetRanges(nullptr, nullptr);
+    EXPECT_TRUE(ExcelProcs::CreateSheet(clues, answer));
+    EXPECT_TRUE(ExcelProcs::Cancelled());
+    EXPECT_EQ(ExcelProcs::Stats().rejectedCandidates, 5);
+    EXPECT_EQ(progress.values, (std::vector<float>{1, 2, 3, 4, 5}));
+    // The answer range keeps the complete grid.
+    EXPECT_TRUE(SolvesPuzzle(RangeLine(answer), RangeLine(answer)));
+}
+
+TEST_F(CreateSheetTest, AMissingProgressWindowCancelsAfterTheFirstRejection) {
+    ExcelProcs::Overrides overrides;
+    overrides.level = 1;
+    UseOverrides useLevel(overrides);
+    ExcelProcs::SetProgressSink(nullptr);
+    RangeClass clues, answer;
+    EXPECT_TRUE(ExcelProcs::CreateSheet(clues, answer));
+    EXPECT_TRUE(ExcelProcs::Cancelled());
+    EXPECT_EQ(ExcelProcs::Stats().rejectedCandidates, 1);
+    ExcelProcs::SetProgressSink(&progress);
 }
 
 }  // namespace

@@ -47,22 +47,6 @@ bool SolvesPuzzle(const std::string& answer, const std::string& puzzle) {
     return SolutionCount::Consistent(grid);
 }
 
-std::uint64_t SeedThatAsks(int level) {
-    ExcelProcs::Overrides overrides;
-    overrides.level = level;
-    UseOverrides useLevel(overrides);
-    FakeProgress progress;
-    for (std::uint64_t seed = 1; seed < 1000; ++seed) {
-        ExcelProcs::StreamRandom random(seed);
-        UseRandom use(random);
-        ExcelProcs::ResetStats();
-        RangeClass clues, answer;
-        ExcelProcs::CreateSheet(clues, answer);
-        if (ExcelProcs::Stats().questions > 0) return seed;
-    }
-    throw std::runtime_error("no generation asked");
-}
-
 std::string PuzzleFromSet(const std::string& file, int n) {
     std::ifstream in(std::string(CORVANE_PUZZLES) + "/" + file);
     std::string line;

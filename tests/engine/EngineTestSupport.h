@@ -103,8 +103,5 @@ std::string RangeLine(const RangeClass& range);
 std::string BoardLine();
 // True when the line is complete, repeats no digit and keeps the givens of puzzle.
 bool SolvesPuzzle(const std::string& answer, const std::string& puzzle);
-// The first seed from which a generation at the level asks the attempt-limit question (the
-// questions answered Yes). Generation from a seeded source is reproducible up to that question.
-std::uint64_t SeedThatAsks(int level);
 // Line n (1-based) of a puzzle file of the shared sets.
 std::string PuzzleFromSet(const std::string& file, int n);

@@ -188,26 +188,27 @@ TEST_F(FillBoardTest, DeadEnd) {
     EXPECT_EQ(ExcelProcs::Stats().stuckFills, 0);
 }
 
-TEST_F(FillBoardTest, StuckFillEndsAtOnce) {
+TEST_F(FillBoardTest, ASquareNoGuessPassesIsGuessedAllTheSame) {
     // Two squares of one column with marks 1 and 2: no single, and no guess passes, since the
-    // other rows of the band offer each digit once and the other columns never.
+    // other rows of the band offer each digit once and the other columns never. The board could
+    // never move, so the drawn square takes its first digit and the other follows as a single.
     FullBoard();
     Open(1, {1, 2});
     Open(10, {1, 2});
     // Should the fill spin instead, its time limit comes at once rather than after a minute.
     clockCalls = 0;
     SetFillClock(&SteppingClock);
-    EXPECT_FALSE(FillBoard());
-    EXPECT_EQ(Scripted().yields, 1);
-    EXPECT_EQ(random.draws, 2);  // the square, then the order of its two digits
+    random.queue = {0.0f, ScriptedRandom::Pick(2, 2)};  // square 1, then the order 2, 1
+    EXPECT_TRUE(FillBoard());
+    EXPECT_EQ(Board(1, 0), 2);
+    EXPECT_EQ(Board(10, 0), 1);
+    EXPECT_EQ(Scripted().yields, 2);
     EXPECT_EQ(ExcelProcs::Stats().stuckFills, 1);
-    EXPECT_EQ(ExcelProcs::Stats().deadEnds, 1);
+    EXPECT_EQ(ExcelProcs::Stats().deadEnds, 0);
     EXPECT_EQ(ExcelProcs::Stats().timeLimitFills, 0);
-    EXPECT_EQ(Board(1, 0), 0);
-    EXPECT_EQ(CandidateCount(1), 2);
 }
 
-TEST_F(FillBoardTest, AFailedGuessIsNotStuckWhileAnotherSquareCanPass) {
+TEST_F(FillBoardTest, AFailedGuessIsDrawnAgainWhileAnotherSquareCanPass) {
     FullBoard();
     Open(1, {1, 2});
     Open(10, {1, 2});
@@ -217,11 +218,62 @@ TEST_F(FillBoardTest, AFailedGuessIsNotStuckWhileAnotherSquareCanPass) {
     SetFillClock(&SteppingClock);
     random.queue = {ScriptedRandom::Pick(1, 4), 0.0f,                         // square 1 fails
                     ScriptedRandom::Pick(3, 4), ScriptedRandom::Pick(1, 2)};  // 41 takes 3
-    EXPECT_FALSE(FillBoard());
+    EXPECT_TRUE(FillBoard());
     EXPECT_EQ(Board(41, 0), 3);
     EXPECT_EQ(Board(42, 0), 4);  // then a naked single
-    EXPECT_EQ(Scripted().yields, 4);
+    // Then squares 1 and 10 are as in the case above: guessed all the same, and done.
+    EXPECT_EQ(Board(1, 0) + Board(10, 0), 3);
+    EXPECT_EQ(Scripted().yields, 5);
     EXPECT_EQ(ExcelProcs::Stats().stuckFills, 1);
+}
+
+TEST_F(FillBoardTest, DeadEndsGoBackToTheLastGuessUntilTheBoardIsComplete) {
+    // Hard puzzles meet many dead ends on the way; each is undone back to a guess, and the one
+    // fill ends with the solution.
+    for (int line : {1, 2, 3}) {
+        ExcelProcs::ResetStats();
+        const std::string puzzle = PuzzleFromSet("top1465.txt", line);
+        ResetBoard();
+        for (int s = 1; s <= 81; ++s) {
+            const char ch = puzzle[static_cast<std::size_t>(s - 1)];
+            if (ch >= '1' && ch <= '9') PlaceValue(s, ch - '0');
+        }
+        EXPECT_TRUE(FillBoard());
+        EXPECT_TRUE(SolvesPuzzle(BoardLine(), puzzle)) << BoardLine();
+        EXPECT_GT(ExcelProcs::Stats().deadEnds, 0) << line;
+        EXPECT_EQ(ExcelProcs::Stats().backtracks, ExcelProcs::Stats().deadEnds) << line;
+        EXPECT_EQ(ExcelProcs::Stats().noSolution, 0);
+    }
+}
+
+TEST_F(FillBoardTest, ALongAttemptSeesAHiddenProgressWindow) {
+    // The draws keep taking square 1, whose guesses never pass: the fill spins without placing
+    // anything, as a long search would, and stops once it finds the window hidden.
+    FullBoard();
+    Open(1, {1, 2});
+    Open(10, {1, 2});
+    Open(41, {3, 4});
+    Open(42, {3, 4});
+    for (int i = 0; i < 3000; ++i)
+        random.queue.insert(random.queue.end(), {ScriptedRandom::Pick(1, 4), 0.0f});
+    FakeProgress progress;
+    progress.visible = false;
+    EXPECT_TRUE(FillBoard());
+    EXPECT_EQ(Scripted().yields, 1024);
+    EXPECT_EQ(Board(41, 0), 0);
+    EXPECT_EQ(ExcelProcs::Stats().timeLimitFills, 0);
+}
+
+TEST_F(FillBoardTest, EveryChoiceExhaustedMeansNoSolution) {
+    // Three squares of one row sharing the same two digits: each guess ends in a dead end.
+    FullBoard();
+    Open(1, {1, 2});
+    Open(2, {1, 2});
+    Open(3, {1, 2});
+    EXPECT_FALSE(FillBoard());
+    EXPECT_EQ(ExcelProcs::Stats().deadEnds, 2);
+    EXPECT_EQ(ExcelProcs::Stats().backtracks, 1);
+    EXPECT_EQ(ExcelProcs::Stats().noSolution, 1);
 }
 
 TEST_F(FillBoardTest, TimeLimitStopsWithAPartialBoard) {

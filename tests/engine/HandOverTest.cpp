@@ -121,27 +121,41 @@ TEST_F(HandOverTest, CreateGridHoldsTheSolutionWithTheCluesLocked) {
     EXPECT_EQ(SolutionCount::Count(clues, 2), 1);
 }
 
-TEST_F(HandOverTest, CreateGridAnsweredNoLeavesTheGridAsItWas) {
-    const std::uint64_t seed = SeedThatAsks(4);
+TEST_F(HandOverTest, CreateGridAtDifficileAsksNothing) {
     clsGrid grid;
     LockPuzzle(grid, PuzzleFromSet("easy.txt", 3));
-    grid.Cells(80)->SetValue(4);
-    const std::string values = Values(grid);
-    const std::vector<bool> locks = Locks(grid);
-
     ExcelProcs::Overrides overrides;
     overrides.level = 4;
     UseOverrides useLevel(overrides);
-    ExcelProcs::StreamRandom random(seed);
-    UseRandom use(random);
-    Scripted().Reset();
-    Scripted().answers = {Platform::Answer::No};
-    EXPECT_FALSE(grid.CreateGrid());
-    EXPECT_EQ(Values(grid), values);
-    EXPECT_EQ(Locks(grid), locks);
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        ExcelProcs::StreamRandom random(seed);
+        UseRandom use(random);
+        ASSERT_TRUE(grid.CreateGrid());
+        EXPECT_TRUE(grid.Solved());
+        EXPECT_TRUE(SolvesPuzzle(Values(grid), Values(grid)));
+    }
+    EXPECT_TRUE(Scripted().boxes.empty());
+}
+
+TEST_F(HandOverTest, SolveGridWithoutASolutionSaysSoAndKeepsOnlyTheGivens) {
+    const std::string puzzle = PuzzleFromSet("unsolvable.txt", 4);
+    clsGrid grid;
+    LockPuzzle(grid, puzzle);
+    grid.Cells(puzzle.find('.') + 1)->SetValue(9);  // an entry of the player goes
+    grid.SolveGrid();
+    EXPECT_EQ(Values(grid), puzzle);
+    EXPECT_TRUE(grid.NoSolution());
     EXPECT_FALSE(grid.Solved());
-    ASSERT_EQ(Scripted().boxes.size(), 1u);
-    EXPECT_EQ(Scripted().boxes[0].helpContext, 240);
+    EXPECT_TRUE(Scripted().boxes.empty());  // the grid window says it, not the model
+    // The next solve of the same grid has its own verdict.
+    for (int i = 1; i <= 81; ++i) {
+        grid.Cells(i)->SetLocked(false);
+        grid.Cells(i)->SetValue(0);
+    }
+    LockPuzzle(grid, PuzzleFromSet("easy.txt", 3));
+    grid.SolveGrid();
+    EXPECT_FALSE(grid.NoSolution());
+    EXPECT_TRUE(grid.Solved());
 }
 
 TEST_F(HandOverTest, AnEngineFailureIsReportedUnderTheOperation) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "EngineTestSupport.h"
 #include "engine/ExcelProcs.h"
@@ -23,6 +24,14 @@ std::string Givens(const std::string& puzzle) {
     std::string line = puzzle;
     std::replace(line.begin(), line.end(), '0', '.');
     return line;
+}
+
+// A clock an hour later at every read: every fill attempt is over its minute at its first look,
+// before it places anything.
+int lateReads = 0;
+Clock::time_point EveryAttemptOverItsMinute() {
+    static const Clock::time_point start = Clock::now();
+    return start + std::chrono::hours(++lateReads);
 }
 
 class SolveLoopTest : public testing::Test {
@@ -73,8 +82,9 @@ TEST_F(SolveLoopTest, SolvesAUniquePuzzleIntoBothRanges) {
 }
 
 TEST_F(SolveLoopTest, AttemptLimitYesStartsANewSeriesNoGivesUp) {
+    SetFillClock(&EveryAttemptOverItsMinute);
     Scripted().answers = {Platform::Answer::Yes, Platform::Answer::No};
-    EXPECT_FALSE(Solve(unsolvable));
+    EXPECT_FALSE(Solve(easy));
     ASSERT_EQ(Scripted().boxes.size(), 2u);
     for (const ScriptedPlatform::Box& box : Scripted().boxes) {
         EXPECT_EQ(box.text, Question);
@@ -83,8 +93,10 @@ TEST_F(SolveLoopTest, AttemptLimitYesStartsANewSeriesNoGivesUp) {
         EXPECT_EQ(box.helpContext, 240);
     }
     EXPECT_EQ(ExcelProcs::Stats().attempts, 40);
+    EXPECT_EQ(ExcelProcs::Stats().timeLimitFills, 40);
     EXPECT_EQ(ExcelProcs::Stats().questions, 2);
-    EXPECT_EQ(RangeLine(answer), Givens(unsolvable));
+    EXPECT_EQ(RangeLine(answer), Givens(easy));
+    EXPECT_FALSE(ExcelProcs::NoSolution());
     // 0, 5, .., 100 over the first series; after Yes the count starts again at 1.
     ASSERT_EQ(progress.values.size(), 41u);
     for (int i = 0; i <= 20; ++i)
@@ -108,6 +120,7 @@ TEST_F(SolveLoopTest, ResolLoopSetsTheSeriesLength) {
         {"-3", std::nullopt, 20},
         {"8", 1.0, 40},
     };
+    SetFillClock(&EveryAttemptOverItsMinute);
     for (const Case& c : cases) {
         ExcelProcs::ResetStats();
         Scripted().Reset();
@@ -119,18 +132,62 @@ TEST_F(SolveLoopTest, ResolLoopSetsTheSeriesLength) {
         ExcelProcs::Overrides overrides;
         overrides.resolLoop = c.override;
         UseOverrides use(overrides);
-        EXPECT_FALSE(Solve(unsolvable));
+        EXPECT_FALSE(Solve(easy));
         EXPECT_EQ(ExcelProcs::Stats().attempts, c.attempts) << c.setting.value_or("(none)");
         EXPECT_EQ(Questions(), 1);
     }
 }
 
 TEST_F(SolveLoopTest, EveryAttemptReseeds) {
+    SetFillClock(&EveryAttemptOverItsMinute);
     ScriptedRandom random(3);
     UseRandom use(random);
     Scripted().answers = {Platform::Answer::No};
-    EXPECT_FALSE(Solve(unsolvable));
+    EXPECT_FALSE(Solve(easy));
     EXPECT_EQ(random.reseeds, 20);
+}
+
+TEST_F(SolveLoopTest, HardPuzzlesAreSolvedInOneAttemptWithoutAQuestion) {
+    // The sets that made the loop ask most often while every dead end meant a new attempt.
+    for (const char* set : {"clue17.txt", "top1465.txt", "expert.txt"})
+        for (int line : {1, 2, 77, 500, 1000}) {
+            ExcelProcs::ResetStats();
+            const std::string puzzle = PuzzleFromSet(set, line);
+            EXPECT_TRUE(Solve(puzzle));
+            EXPECT_TRUE(SolvesPuzzle(RangeLine(answer), puzzle)) << set << " " << line;
+            EXPECT_EQ(ExcelProcs::Stats().attempts, 1) << set << " " << line;
+        }
+    EXPECT_EQ(Questions(), 0);
+}
+
+TEST_F(SolveLoopTest, NoSolutionIsTheVerdictOfTheFirstAttempt) {
+    for (int line = 1; line <= 50; ++line) {
+        ExcelProcs::ResetStats();
+        const std::string puzzle = PuzzleFromSet("unsolvable.txt", line);
+        EXPECT_TRUE(Solve(puzzle));
+        EXPECT_TRUE(ExcelProcs::NoSolution()) << line;
+        EXPECT_FALSE(ExcelProcs::Cancelled());
+        EXPECT_EQ(ExcelProcs::Stats().attempts, 1) << line;
+        EXPECT_EQ(RangeLine(answer), Givens(puzzle)) << line;
+        EXPECT_EQ(RangeLine(problem), Givens(puzzle)) << line;
+    }
+    EXPECT_TRUE(Scripted().boxes.empty());
+    // The verdict lasts until the next run.
+    EXPECT_TRUE(Solve(easy));
+    EXPECT_FALSE(ExcelProcs::NoSolution());
+}
+
+TEST_F(SolveLoopTest, SeveralSolutionsGiveARandomOneOfThem) {
+    const std::string puzzle = PuzzleFromSet("two_solutions.txt", 1);
+    std::set<std::string> answers;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        ExcelProcs::StreamRandom random(seed);
+        UseRandom use(random);
+        EXPECT_TRUE(Solve(puzzle));
+        EXPECT_TRUE(SolvesPuzzle(RangeLine(answer), puzzle));
+        answers.insert(RangeLine(answer));
+    }
+    EXPECT_EQ(answers.size(), 2u);
 }
 
 TEST_F(SolveLoopTest, DuplicateGivensStopBeforeAnyAttempt) {
@@ -160,12 +217,13 @@ TEST_F(SolveLoopTest, AHiddenOrMissingWindowCancelsBeforeTheFirstAttempt) {
 }
 
 TEST_F(SolveLoopTest, CancelDuringAnAttemptStopsAtTheNext) {
+    SetFillClock(&EveryAttemptOverItsMinute);
     Scripted().onYield = [this] { progress.visible = false; };
-    EXPECT_TRUE(Solve(unsolvable));
+    EXPECT_TRUE(Solve(easy));
     EXPECT_TRUE(ExcelProcs::Cancelled());
     EXPECT_EQ(ExcelProcs::Stats().attempts, 1);
     EXPECT_EQ(Questions(), 0);
-    EXPECT_EQ(RangeLine(answer), Givens(unsolvable));
+    EXPECT_EQ(RangeLine(answer), Givens(easy));
 }
 
 TEST_F(SolveLoopTest, AnAttemptThatCompletesAfterTheCancelStillAnswers) {
@@ -193,22 +251,18 @@ TEST_F(SolveLoopTest, ANonNumericGivenFails) {
     }
 }
 
-int clockCalls = 0;
-Clock::time_point LateClock() {
-    static const Clock::time_point start = Clock::now();
-    return ++clockCalls <= 2 ? start : start + std::chrono::hours(clockCalls);
-}
-
-TEST_F(SolveLoopTest, TimeLimitWritesThePartialAnswer) {
-    clockCalls = 0;
-    SetFillClock(&LateClock);
+TEST_F(SolveLoopTest, AnAttemptOverItsMinuteIsFollowedByAnother) {
+    // The first attempt stops on its time limit; the second one has all the time it needs.
+    lateReads = 0;
+    SetFillClock([]() -> Clock::time_point {
+        static const Clock::time_point start = Clock::now();
+        return lateReads++ < 2 ? start + std::chrono::hours(lateReads) : start;
+    });
     EXPECT_TRUE(Solve(std::string(81, '.')));
-    const std::string partial = RangeLine(answer);
-    const auto empty = std::count(partial.begin(), partial.end(), '.');
-    EXPECT_GT(empty, 0);
-    EXPECT_LT(empty, 81);
-    EXPECT_EQ(RangeLine(problem), partial);
+    EXPECT_TRUE(SolvesPuzzle(RangeLine(answer), std::string(81, '.'))) << RangeLine(answer);
+    EXPECT_EQ(RangeLine(problem), RangeLine(answer));
     EXPECT_EQ(ExcelProcs::Stats().timeLimitFills, 1);
+    EXPECT_EQ(ExcelProcs::Stats().attempts, 2);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "model/EngineHandOver.h"
+
+#include <string>
+
+#include "engine/ExcelProcs.h"
+#include "model/RangeClass.h"
+#include "services/Conversions.h"
+#include "services/ErrorHandling.h"
+
+namespace EngineHandOver {
+
+namespace {
+
+// The numeric value of an answer text; empty text is 0.
+std::uint8_t NumericValue(const std::string& text) {
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9')
+        return static_cast<std::uint8_t>(text[0] - '0');
+    const double v = Conversions::LeadingNumber(text);
+    if (v < 0 || v > 255) ErrorHandling::Raise(ErrorHandling::errOverflow);
+    return static_cast<std::uint8_t>(Conversions::RoundHalfEven(v));
+}
+
+Squares ValuesOf(const RangeClass& range) {
+    Squares values{};
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c)
+            values[static_cast<std::size_t>((r - 1) * 9 + c - 1)] =
+                NumericValue(range.Cells(r, c).Value());
+    return values;
+}
+
+}  // namespace
+
+Solution Solve(const Squares& givens) {
+    RangeClass problem;
+    RangeClass answer;
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c) {
+            const int v = givens[static_cast<std::size_t>((r - 1) * 9 + c - 1)];
+            clsXlCellClass& p = problem.Cells(r, c);
+            if (v != 0) {
+                p.SetValue(std::to_string(v));
+                p.Font().SetBold(true);
+                p.SetLocked(true);
+            }
+            answer.Cells(r, c).SetValue(p.Value());
+        }
+    Solution result;
+    result.declined = !ExcelProcs::SolveSheet(problem, answer);
+    result.values = ValuesOf(answer);
+    result.noSolution = ExcelProcs::NoSolution();
+    result.cancelled = ExcelProcs::Cancelled();
+    return result;
+}
+
+Creation Create() {
+    RangeClass clues;
+    RangeClass answer;
+    Creation result;
+    if (!ExcelProcs::CreateSheet(clues, answer)) return result;
+    result.created = true;
+    result.cancelled = ExcelProcs::Cancelled();
+    result.values = ValuesOf(answer);
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c)
+            result.clues[static_cast<std::size_t>((r - 1) * 9 + c - 1)] =
+                clues.Cells(r, c).Locked();
+    return result;
+}
+
+}  // namespace EngineHandOver
