@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/HintCommand.h"
 #include "app/MostRecentFilesClass.h"
 #include "app/PaletteLayout.h"
 #include "app/PlayAids.h"
@@ -135,6 +136,15 @@ wMain::wMain(QWidget* parent) : QMainWindow(parent) {
     mStatusPath->setObjectName("path");
     statusBar()->addWidget(mStatusPath, 1);
     mAids = new PlayAids(*this);
+    // The hint and the rating of the active grid; a long hint never widens the window.
+    auto* hint = new QLabel(this);
+    hint->setObjectName("hint");
+    hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(hint, 3);
+    auto* rating = new QLabel(this);
+    rating->setObjectName("rating");
+    statusBar()->addPermanentWidget(rating);
+    mHints = new HintCommand(*this, *hint, *rating);
     resize(900, 700);
 }
 
@@ -228,6 +238,8 @@ void wMain::BuildMenus() {
             &wMain::mnuHelpAsk_Click);
     connect(add(help, "mnuHelpSolve", "Résoudre la grille", QKeySequence("F5")),
             &QAction::triggered, this, &wMain::mnuHelpSolve_Click);
+    connect(add(help, "mnuHelpHint", "&Indice", QKeySequence("F2")), &QAction::triggered, this,
+            &wMain::mnuHelpHint_Click);
     sep(help, "mnuHelpSep1");
     connect(add(help, "mnuHelpHelp", "&Rubriques d'aide", QKeySequence("F1")), &QAction::triggered,
             this, &wMain::mnuHelpHelp_Click);
@@ -240,6 +252,7 @@ void wMain::ListGridWindows(QMenu* menu) {
         if (a->property("windowList").toBool()) delete a;
     const std::vector<wGrid*> grids = Grids();
     if (grids.empty()) return;
+    menu->setToolTipsVisible(true);
     QAction* separator = menu->addSeparator();
     separator->setProperty("windowList", true);
     int n = 0;
@@ -250,6 +263,8 @@ void wMain::ListGridWindows(QMenu* menu) {
         a->setProperty("windowList", true);
         a->setCheckable(true);
         a->setChecked(grid == ActiveGrid());
+        const QString rating = mHints->RatingText(*grid);
+        a->setToolTip(rating.isEmpty() ? "Difficulté inconnue" : "Difficulté : " + rating);
         QPointer<wGrid> target(grid);
         connect(a, &QAction::triggered, this, [this, target] {
             if (target) ShowGridWindow(target);
@@ -614,6 +629,7 @@ void wMain::OnSubWindowActivated(QMdiSubWindow* window) {
     if (mActiveGrid && mActiveGrid != next) mActiveGrid->Form_Deactivate();
     mActiveGrid = next;
     if (next) next->Form_Activate();
+    mHints->Follow(next);
 }
 
 bool wMain::OpenGridFile(const QString& path) {
@@ -912,6 +928,12 @@ void wMain::mnuHelpSolve_Click() {
             Platform::MsgBox("Attention, vous allez résoudre la grille.\r\nContinuer ?",
                              Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
         if (answer == Platform::Answer::OK) grid->SolveGrid();
+    });
+}
+
+void wMain::mnuHelpHint_Click() {
+    Guard("wMain.mnuHelpHint_Click", [&] {
+        if (wGrid* grid = ActiveGridOrBeep()) mHints->Run(grid);
     });
 }
 

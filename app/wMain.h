@@ -11,6 +11,7 @@
 
 class clsCell;
 class GridDocument;
+class HintCommand;
 struct PlayModes;
 class ctrlCell;
 class wGrid;
@@ -113,6 +114,7 @@ public slots:
     void mnuGridNoAutoMasks_Click();
     void mnuHelpAsk_Click();
     void mnuHelpSolve_Click();
+    void mnuHelpHint_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +158,7 @@ private:
     QGroupBox* frmValue = nullptr;
     QGroupBox* frmMask = nullptr;
     QLabel* mStatusPath = nullptr;
+    HintCommand* mHints = nullptr;
     QPointer<wGrid> mActiveGrid;
     QPointer<QWidget> mSplash;
     MostRecentFilesClass* mRecentFiles = nullptr;

@@ -1,0 +1,175 @@
+#include "app/HintCommand.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPen>
+
+#include "app/wMain.h"
+#include "cellview/ctrlCell.h"
+#include "document/wGrid.h"
+#include "services/Platform.h"
+
+namespace {
+
+// The givens as text: the cache key of a rating.
+std::string GivensKey(const GridDocument& doc) {
+    std::string key(81, '.');
+    for (int i = 1; i <= 81; ++i) {
+        const clsCell& c = *doc.Grid().Cells(i);
+        if (c.Locked() && c.Value()) key[static_cast<std::size_t>(i - 1)] = char('0' + c.Value());
+    }
+    return key;
+}
+
+}  // namespace
+
+HintOverlay::HintOverlay(wGrid& grid, const GridHint::Hint& hint)
+    : QWidget(&grid), mGrid(grid), mSquares(hint.squares), mTargets(hint.targets) {
+    setObjectName("hintOverlay");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(grid.rect());
+    grid.installEventFilter(this);
+    raise();
+    show();
+}
+
+bool HintOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &mGrid && event->type() == QEvent::Resize) {
+        setGeometry(mGrid.rect());
+        raise();
+    }
+    return false;
+}
+
+void HintOverlay::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    auto frame = [&](int square, const QColor& colour, qreal inset) {
+        const ctrlCell* view = mGrid.ctrlCells(square);
+        if (!view) return;
+        QRectF r(view->mapTo(&mGrid, QPoint(0, 0)), view->size());
+        QPen pen(colour, 3);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(inset, inset, -inset, -inset));
+    };
+    for (int s : mSquares)
+        frame(s, QColor(30, 90, 200), 1.5);
+    for (int s : mTargets)
+        frame(s, QColor(230, 120, 0), 5.5);
+}
+
+HintCommand::HintCommand(wMain& main, QLabel& hintLabel, QLabel& ratingLabel)
+    : QObject(&main), mMain(main), mHintLabel(hintLabel), mRatingLabel(ratingLabel) {}
+
+HintCommand::~HintCommand() {
+    if (mFollowed) mFollowed->Document().RemoveListener(this);
+    delete mOverlay;
+}
+
+void HintCommand::Run(wGrid* grid) {
+    if (!grid) {
+        Platform::Beep();
+        return;
+    }
+    if (mPendingGrid == grid && mPendingKey == GridHint::StateKey(grid->Document())) {
+        Apply(*grid);
+        return;
+    }
+    DropHint();
+    mHint = GridHint::FindHint(grid->Document());
+    ShowHint(*grid);
+}
+
+void HintCommand::ShowHint(wGrid& grid) {
+    mHintLabel.setText(QString::fromStdString(mHint.text));
+    mHintLabel.setToolTip(QString::fromStdString(mHint.text));
+    const bool applicable = mHint.valueSquare || !mHint.toggles.empty();
+    if (!applicable) return;
+    mPendingGrid = &grid;
+    mPendingKey = GridHint::StateKey(grid.Document());
+    mOverlay = new HintOverlay(grid, mHint);
+}
+
+void HintCommand::Apply(wGrid& grid) {
+    const GridHint::Hint hint = mHint;
+    DropHint();
+    mApplying = true;
+    // The value and inhibition entries of the palette, on the hinted squares.
+    if (hint.valueSquare) {
+        mMain.SetCell(grid.ctrlCells(hint.valueSquare));
+        mMain.cmdValue_Click(hint.value);
+    }
+    for (const Techniques::Removal& r : hint.toggles) {
+        mMain.SetCell(grid.ctrlCells(r.cell));
+        mMain.cmdMask_Click(r.digit);
+    }
+    mApplying = false;
+    mHintLabel.setText(QString::fromStdString("Appliqué : " + hint.text));
+    UpdateRating();
+}
+
+void HintCommand::DropHint() {
+    delete mOverlay;
+    mPendingGrid = nullptr;
+    mPendingKey.clear();
+}
+
+void HintCommand::Follow(wGrid* grid) {
+    if (mFollowed == grid) return;
+    if (mFollowed) mFollowed->Document().RemoveListener(this);
+    mFollowed = grid;
+    if (grid) {
+        grid->Document().AddListener(this);
+        connect(grid, &QObject::destroyed, this, [this] {
+            // The document went with its window; nothing to remove it from.
+            mFollowed = nullptr;
+            mRatingLabel.clear();
+            mHintLabel.clear();
+        });
+    }
+    mHintLabel.clear();
+    UpdateRating();
+}
+
+QString HintCommand::RatingText(const wGrid& grid) {
+    const GridDocument& doc = grid.Document();
+    const std::string key = GivensKey(doc);
+    const QVariant cachedKey = grid.property("ratingKey");
+    if (cachedKey.isValid() && cachedKey.toString().toStdString() == key)
+        return grid.property("ratingText").toString();
+    const QString text = QString::fromStdString(GridHint::RatingText(doc));
+    auto& mutableGrid = const_cast<wGrid&>(grid);
+    mutableGrid.setProperty("ratingKey", QString::fromStdString(key));
+    mutableGrid.setProperty("ratingText", text);
+    return text;
+}
+
+void HintCommand::UpdateRating() {
+    if (!mFollowed) {
+        mRatingLabel.clear();
+        return;
+    }
+    const QString text = RatingText(*mFollowed);
+    mRatingLabel.setText(text.isEmpty() ? QString() : "Difficulté : " + text);
+}
+
+void HintCommand::SquareChanged(int) {
+    Changed();
+}
+
+void HintCommand::GridReplaced() {
+    Changed();
+}
+
+void HintCommand::Changed() {
+    // A change by the player makes the shown hint stale; the rating follows the givens.
+    if (!mApplying && mPendingGrid == mFollowed) {
+        DropHint();
+        mHintLabel.clear();
+    }
+    UpdateRating();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "document/GridDocument.h"
+#include "document/GridHint.h"
+
+class QLabel;
+class wGrid;
+class wMain;
+
+// Frames drawn over the squares a hint is about: the pattern in blue, the squares it changes in
+// orange. It lets every click through to the squares below.
+class HintOverlay : public QWidget {
+    Q_OBJECT
+public:
+    HintOverlay(wGrid& grid, const GridHint::Hint& hint);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    wGrid& mGrid;
+    std::vector<int> mSquares, mTargets;
+};
+
+// "Indice" and the ratings shown for the active grid. The first press on a grid shows the hint
+// (frames and the status line); a second press on the same, unchanged grid applies it through
+// the player's own value and inhibition entries, so it can be undone.
+class HintCommand : public QObject, private GridDocumentListener {
+    Q_OBJECT
+public:
+    HintCommand(wMain& main, QLabel& hintLabel, QLabel& ratingLabel);
+    ~HintCommand() override;
+
+    void Run(wGrid* grid);
+    // The grid whose rating the status line shows; nullptr clears it.
+    void Follow(wGrid* grid);
+    // "X-Wing, 412 points", or "" without a single solution; kept while the givens hold.
+    QString RatingText(const wGrid& grid);
+
+    // The hint waiting for its second press, for tests.
+    bool Pending() const { return mPendingGrid != nullptr; }
+    const GridHint::Hint& PendingHint() const { return mHint; }
+
+private:
+    void Apply(wGrid& grid);
+    void ShowHint(wGrid& grid);
+    void DropHint();
+    void UpdateRating();
+    // The followed document changed.
+    void SquareChanged(int index) override;
+    void CandidatesChanged() override {}
+    void GridReplaced() override;
+    void Changed();
+
+    wMain& mMain;
+    QLabel& mHintLabel;
+    QLabel& mRatingLabel;
+    QPointer<wGrid> mFollowed;
+    QPointer<wGrid> mPendingGrid;
+    QPointer<HintOverlay> mOverlay;
+    GridHint::Hint mHint;
+    std::string mPendingKey;
+    bool mApplying = false;
+};

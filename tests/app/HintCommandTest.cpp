@@ -1,0 +1,167 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QtTest>
+
+#include "app/HintCommand.h"
+#include "app/wMain.h"
+#include "cellview/ctrlCell.h"
+#include "document/wGrid.h"
+#include "model/clsCell.h"
+#include "support/MainWindowFixture.h"
+#include "support/QtTestSupport.h"
+
+namespace {
+
+const char* const NakedSingle =
+    "...............1......4.97...1..9.45..3.6....46......1.951..3...367.2...1.2.96..7";
+const char* const HiddenPair =
+    "...9...86......5......5...1.2......47.85...9.4..36....2....3....4.69..7.67..1.4..";
+
+}  // namespace
+
+class HintCommandTest : public QObject, MainWindowFixture {
+    Q_OBJECT
+
+    wGrid* PuzzleGrid(const char* line) {
+        main->mnuFileNew_Click();
+        wGrid* grid = main->ActiveGrid();
+        for (int i = 1; i <= 81; ++i)
+            if (line[i - 1] != '.')
+                grid->Document().EnterValue(i, line[i - 1] - '0', {true, false});
+        grid->UpdateGrid();
+        if (main->mnuGridConfig->isChecked()) main->mnuGridConfig_Click();
+        return grid;
+    }
+    void Hint() { main->findChild<QAction*>("mnuHelpHint")->trigger(); }
+    QString HintText() const { return main->statusBar()->findChild<QLabel*>("hint")->text(); }
+    QString RatingText() const { return main->statusBar()->findChild<QLabel*>("rating")->text(); }
+    HintOverlay* Overlay(wGrid* grid) const { return grid->findChild<HintOverlay*>("hintOverlay"); }
+    void Shot(const char* name) {
+        // Set CORVANE_SHOTS to a folder to look at the window.
+        if (const char* dir = std::getenv("CORVANE_SHOTS")) {
+            QApplication::processEvents();
+            main->grab().save(QString("%1/%2.png").arg(dir, name));
+        }
+    }
+
+private slots:
+    void init() { Start(Window::Active); }
+    void cleanup() { Finish(); }
+
+    void theMenuItemAndItsKey() {
+        QAction* a = main->findChild<QAction*>("mnuHelpHint");
+        QVERIFY(a);
+        QCOMPARE(a->text(), QString("&Indice"));
+        QCOMPARE(a->shortcut(), QKeySequence("F2"));
+        QCOMPARE(qobject_cast<QMenu*>(a->associatedObjects()[0])->objectName(), QString("mnuHelp"));
+    }
+
+    void firstPressShowsSecondAppliesUndoTakesBack() {
+        wGrid* grid = PuzzleGrid(NakedSingle);
+        Hint();
+        QCOMPARE(HintText(),
+                 QString("Seul candidat : en ligne 3, colonne 3, seul le 8 reste possible"));
+        QVERIFY(Overlay(grid));
+        QCOMPARE(grid->Grid().Cells(21)->Value(), 0);
+        Shot("hint-first-press");
+        Hint();
+        QCOMPARE(grid->Grid().Cells(21)->Value(), 8);
+        QVERIFY(!Overlay(grid));
+        QVERIFY(HintText().startsWith("Appliqué : Seul candidat"));
+        main->mnuEditUndo_Click();
+        QCOMPARE(grid->Grid().Cells(21)->Value(), 0);
+    }
+
+    void removalsGoThroughTheInhibitions() {
+        wGrid* grid = PuzzleGrid(HiddenPair);
+        HintCommand* hints = main->findChild<HintCommand*>();
+        QVERIFY(hints);
+        // Hint after hint until the first one that strikes candidates.
+        for (int n = 0; n < 100; ++n) {
+            Hint();
+            QVERIFY(hints->Pending());
+            if (!hints->PendingHint().toggles.empty()) break;
+            Hint();
+        }
+        const GridHint::Hint h = hints->PendingHint();
+        QCOMPARE(HintText(), QString::fromStdString(h.text));
+        Shot("hint-removal");
+        const int before = grid->JournalPosition();
+        Hint();
+        for (const Techniques::Removal& r : h.toggles)
+            QVERIFY(grid->Grid().Cells(r.cell)->Inhib(r.digit));
+        QCOMPARE(grid->JournalPosition(), before + static_cast<int>(h.toggles.size()));
+        main->mnuEditUndo_Click();
+        QVERIFY(!grid->Grid().Cells(h.toggles.back().cell)->Inhib(h.toggles.back().digit));
+    }
+
+    void aWrongEntryIsNamedFirst() {
+        wGrid* grid = PuzzleGrid(NakedSingle);
+        grid->Document().EnterValue(21, 5, {false, true});
+        Hint();
+        QCOMPARE(
+            HintText(),
+            QString("Erreur : le 5 en ligne 3, colonne 3 est faux ; il faut d'abord l'effacer"));
+        Hint();
+        QCOMPARE(grid->Grid().Cells(21)->Value(), 0);
+    }
+
+    void manualModeUsesThePlayersMarks() {
+        wGrid* grid = PuzzleGrid(NakedSingle);
+        main->mnuGridNoAutoMasks_Click();
+        QVERIFY(main->mnuGridNoAutoMasks->isChecked());
+        Hint();
+        QCOMPARE(HintText(),
+                 QString("Seul candidat : en ligne 3, colonne 3, seul le 8 reste possible"));
+        grid->ctrlCells(21)->DoSelect();
+        main->cmdMask_Click(8);
+        Hint();
+        QCOMPARE(HintText(),
+                 QString("Marque fausse : en ligne 3, colonne 3, le 8 a été exclu à tort ; "
+                         "il faut le rétablir"));
+        Hint();
+        QVERIFY(!grid->Grid().Cells(21)->Inhib(8));
+    }
+
+    void aChangeBetweenThePressesDropsTheHint() {
+        wGrid* grid = PuzzleGrid(NakedSingle);
+        HintCommand* hints = main->findChild<HintCommand*>();
+        Hint();
+        QVERIFY(hints->Pending());
+        grid->ctrlCells(1)->DoSelect();
+        main->cmdMask_Click(2);
+        QVERIFY(!hints->Pending());
+        QVERIFY(!Overlay(grid));
+        Hint();  // a fresh first press: shown, not applied
+        QCOMPARE(grid->Grid().Cells(21)->Value(), 0);
+    }
+
+    void noGridBeeps() {
+        const int beeps = Scripted().beeps;
+        Hint();
+        QCOMPARE(Scripted().beeps, beeps + 1);
+    }
+
+    void theRatingOfTheActiveGridAndInTheWindowList() {
+        PuzzleGrid(HiddenPair);
+        QVERIFY2(RatingText().startsWith("Difficulté : "), qPrintable(RatingText()));
+        QVERIFY(RatingText().endsWith(" points"));
+        wGrid* empty = (main->mnuFileNew_Click(), main->ActiveGrid());
+        QVERIFY(empty);
+        QCOMPARE(RatingText(), QString());
+        QMenu* grid = main->findChild<QMenu*>("mnuGrid");
+        emit grid->aboutToShow();
+        QStringList tips;
+        for (QAction* a : grid->actions())
+            if (a->property("windowList").toBool() && !a->isSeparator()) tips << a->toolTip();
+        QCOMPARE(tips.size(), 2);
+        QVERIFY(tips[0].startsWith("Difficulté : "));
+        QCOMPARE(tips[1], QString("Difficulté inconnue"));
+        QVERIFY(grid->toolTipsVisible());
+    }
+};
+
+CORVANE_QTEST_MAIN(HintCommandTest)
+#include "HintCommandTest.moc"
