@@ -166,13 +166,13 @@ void wGrid::ctrlCells_Click(int index) {
     });
 }
 
-void wGrid::ctrlCells_KeyDown(int /*index*/, int keyCode, int shift) {
+void wGrid::ctrlCells_KeyDown(int index, int keyCode, int shift) {
     Guard("wGrid.ctrlCells_KeyDown", [&] {
         // Every character comes right after its own key: a skip left by an earlier key expires.
         mSkipKeypress = false;
         GridHost* main = Host();
         if (!main) return;
-        if (HandleAidKey(keyCode, shift)) return;
+        if (HandleAidKey(index, keyCode, shift)) return;
         if (keyCode == KeyMapping::Code::Delete) {
             main->cmdValue_Click(0);
             return;

@@ -125,8 +125,10 @@ private:
     void CandidatesChanged() override;
     void GridReplaced() override;
 
-    // Ctrl+digit toggles an inhibition; the character it may also produce is no value entry.
-    bool HandleAidKey(int keyCode, int shift);
+    // Keyboard play: Ctrl+digit toggles an inhibition (the character it may also produce is no
+    // value entry), Tab goes to the palette, and an arrow with no current square selects the
+    // square that has the focus. True when the key was one of these.
+    bool HandleAidKey(int index, int keyCode, int shift);
 
     GridHost* mHost = nullptr;
     std::unique_ptr<GridDocument> mDocument;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "cellview/Highlight.h"
+#include "cellview/KeyMapping.h"
 #include "cellview/ctrlCell.h"
 #include "document/wGrid.h"
 #include "services/ColorSlots.h"
@@ -88,9 +89,13 @@ void wGrid::LoadPuzzle(const PuzzleText::Puzzle& puzzle) {
     });
 }
 
-bool wGrid::HandleAidKey(int keyCode, int shift) {
+bool wGrid::HandleAidKey(int index, int keyCode, int shift) {
     GridHost* main = Host();
     if (!main) return false;
+    if (keyCode >= KeyMapping::Code::Left && keyCode <= KeyMapping::Code::Down && !main->Cell()) {
+        if (ctrlCell* view = ctrlCells(index)) view->DoSelect();
+        return true;
+    }
     if (keyCode == TabKeyCode && (shift & ~ShiftBit) == 0) {
         main->FocusPalette((shift & ShiftBit) == 0);
         return true;

@@ -210,6 +210,62 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
     }
 
+    void aGridCanBeGeneratedPlayedAndFinishedFromTheKeyboard() {
+        IniParamProcs::WriteSetting("Options", "LevelAsk", "1");
+        IniParamProcs::WriteSetting("Options", "LevelValue", "7");
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        // The invitation's first button has the focus at start; Space generates.
+        auto* create = Aids().Invitation()->findChild<QPushButton*>("invitationCreate");
+        create->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(create, Qt::Key_Space);
+        wGrid* grid = main->ActiveGrid();
+        QVERIFY(grid);
+        // The progress window has come and gone; the window manager gives the frame back.
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QApplication::processEvents();
+        const clsGrid* solution = grid->SolutionGrid();
+        QVERIFY(solution);
+        // Whatever has the focus takes the keys, as a player's keyboard would.
+        auto press = [](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, static_cast<Qt::Key>(key), mods);
+        };
+        press(Qt::Key_Right);
+        press(Qt::Key_Left);
+        QVERIFY(main->Cell());
+        QCOMPARE(int(main->Cell()->Cell()->GridIndex()), 1);
+        // Row by row, snaking, typing the solution into every empty square; one inhibition
+        // through Ctrl+digit on the way.
+        bool inhibited = false;
+        for (int row = 1; row <= 9; ++row) {
+            for (int step = 0; step < 9; ++step) {
+                const int col = row % 2 ? step + 1 : 9 - step;
+                const int square = (row - 1) * 9 + col;
+                QCOMPARE(int(main->Cell()->Cell()->GridIndex()), square);
+                if (grid->ctrlCells(square)->Value() == 0) {
+                    const int digit = solution->Cells(square)->Value();
+                    if (!inhibited) {
+                        const int other = digit % 9 + 1;
+                        press(Qt::Key_0 + other, Qt::ControlModifier);
+                        QVERIFY(grid->Grid().Cells(square)->Inhib(other));
+                        inhibited = true;
+                    }
+                    press(Qt::Key_0 + digit);
+                    QCOMPARE(int(grid->ctrlCells(square)->Value()), digit);
+                }
+                if (step < 8) press(row % 2 ? Qt::Key_Right : Qt::Key_Left);
+            }
+            if (row < 9) press(Qt::Key_Down);
+        }
+        QVERIFY(grid->Grid().Verified());
+        QCOMPARE(Scripted().boxes.back().text, std::string("Il n'y a aucune erreur."));
+        QVERIFY(!grid->Clock().Running());
+        Shot(*main, "finished");
+    }
+
     // --- Puzzle strings --------------------------------------------------------------------
 
     void copyThenPasteOpensTheGivensLocked() {
@@ -318,6 +374,19 @@ private slots:
         QCOMPARE(main->Grids().size(), size_t(1));
         QCOMPARE(main->ActiveGrid()->Caption(), QString("Grille1"));
         QVERIFY(Aids().Invitation() == nullptr);
+        // From the keyboard: the button that had the focus is gone, the keys go to the grid.
+        main->CloseGridWindow(main->ActiveGrid());
+        main.reset();
+        main = std::make_unique<wMain>();
+        main->show();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        blank = Aids().Invitation()->findChild<QPushButton*>("invitationNew");
+        blank->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(blank, Qt::Key_Space);
+        QApplication::processEvents();
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->parentWidget(), main->ActiveGrid());
         // Closing the last grid does not bring it back.
         main->CloseGridWindow(main->ActiveGrid());
         QVERIFY(Aids().Invitation() == nullptr);
