@@ -598,6 +598,79 @@ private slots:
         QCOMPARE(main->RecentFiles().Tag(3), QString::fromStdString(c));
     }
 
+    // A recent entry whose file is gone is reported and removed; the last one hides the
+    // separator.
+    void recentEntryWhoseFileVanishedIsRemoved() {
+        const std::string kept = env->Path("kept.cv3"), gone = env->Path("gone.cv3");
+        for (const std::string& f : {kept, gone})
+            WriteWholeFile(f, GridFile("1=5|1|0\r\n"));
+        main->RecentFiles().Add(QString::fromStdString(kept));
+        main->RecentFiles().Add(QString::fromStdString(gone));
+        std::filesystem::remove(gone);
+        Scripted().boxes.clear();
+        Trigger("mnuFileMRU1");
+        QCOMPARE(Scripted().boxes.size(), size_t(1));
+        QCOMPARE(Scripted().boxes[0].text,
+                 "Le fichier \"" + gone + "\" n'existe plus ou a été déplacé");
+        QVERIFY(main->Grids().empty());
+        QCOMPARE(main->RecentFiles().Count(), 1);
+        QCOMPARE(main->RecentFiles().Tag(1), QString::fromStdString(kept));
+
+        std::filesystem::remove(kept);
+        Trigger("mnuFileMRU1");
+        QCOMPARE(main->RecentFiles().Count(), 0);
+        QVERIFY(!main->RecentFiles().mnuFileSepMRU()->isVisible());
+    }
+
+    // Save As opens in the folder of the last Save As, then names the window after the file,
+    // shows the path, lists it first and remembers its folder; a cancelled dialog changes none.
+    void saveAsSetsThePathAndRemembersItsFolder() {
+        std::filesystem::create_directories(env->Path("avant"));
+        std::filesystem::create_directories(env->Path("grilles"));
+        IniParamProcs::WriteSetting("Files", "LastSaved", env->Path("avant"));
+        wGrid* grid = NewGrid();
+        Select(grid, 1);
+        main->cmdValue_Click(5);
+        const std::string file = env->Path("grilles/Lundi.cv3");
+        Scripted().fileRequests.clear();
+        Scripted().fileAnswers = {file};
+        Trigger("mnuFileSaveAs");
+        QCOMPARE(Scripted().fileRequests.size(), size_t(1));
+        QVERIFY(Scripted().fileRequests[0].save);
+        QCOMPARE(Scripted().fileRequests[0].initialFolder, env->Path("avant"));
+        QCOMPARE(grid->Path(), file);
+        QCOMPARE(grid->Caption(), QString("Lundi"));
+        QCOMPARE(main->StatusPath(), QString::fromStdString(file));
+        QCOMPARE(main->windowTitle(), QString("Corvane - Lundi"));
+        QCOMPARE(main->RecentFiles().Tag(1), QString::fromStdString(file));
+        QCOMPARE(IniParamProcs::ReadSetting("Files", "LastSaved", ""), env->Path("grilles"));
+        QVERIFY(std::filesystem::is_regular_file(file));
+        QVERIFY(!grid->Grid().Modified());
+
+        Scripted().fileAnswers = {""};
+        Trigger("mnuFileSaveAs");
+        QCOMPARE(Scripted().fileRequests.size(), size_t(2));
+        QCOMPARE(Scripted().fileRequests[1].initialFolder, env->Path("grilles"));
+        QCOMPARE(IniParamProcs::ReadSetting("Files", "LastSaved", ""), env->Path("grilles"));
+        QCOMPARE(grid->Path(), file);
+    }
+
+    // The recent list the player built is what the settings file holds after quitting.
+    void shutdownSavesTheRecentList() {
+        const std::string ini = IniParamProcs::SettingsFilePath();
+        IniParamProcs::SetIniValue("MRU", "1", "/g/old.cv3", ini);
+        IniParamProcs::SetIniValue("MRU", "2", "/g/older.cv3", ini);
+        IniParamProcs::WriteSetting("Options", "NoSplash", "1");
+        main->Startup("");
+        QCOMPARE(main->RecentFiles().Count(), 2);
+        main->RecentFiles().Add("/g/new.cv3");
+        QVERIFY(main->close());
+        QCOMPARE(IniParamProcs::GetIniValue("MRU", "1", "", ini), std::string("/g/new.cv3"));
+        QCOMPARE(IniParamProcs::GetIniValue("MRU", "2", "", ini), std::string("/g/old.cv3"));
+        QCOMPARE(IniParamProcs::GetIniValue("MRU", "3", "", ini), std::string("/g/older.cv3"));
+        QCOMPARE(IniParamProcs::GetIniValue("MRU", "4", "absent", ini), std::string("absent"));
+    }
+
     void quittingAsksEveryModifiedGrid() {
         wGrid* grid = NewGrid();
         Select(grid, 1);
