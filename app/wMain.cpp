@@ -945,6 +945,9 @@ void wMain::mnuEditOptions_Click() {
     Guard("wMain.mnuEditOptions_Click", [&] {
         wOptions options(this);
         options.exec();
+        // The highlight tints follow the background colour.
+        for (wGrid* grid : Grids())
+            grid->RefreshAids();
     });
 }
 

@@ -2,11 +2,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <cstdlib>
 #include <memory>
 
@@ -94,6 +97,18 @@ private slots:
         main->mnuGridHelpNone_Click();  // plain squares for the pixel
         QCOMPARE(grid->grab().toImage().pixelColor(grid->ctrlCells(10)->geometry().center()),
                  QColor(unit & 0xFF, (unit >> 8) & 0xFF, unit >> 16));
+
+        // New colours from the preferences: the tints follow the background.
+        IniParamProcs::WriteSetting("Options", "Color_0", "0");
+        QTimer::singleShot(0, main.get(), [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        for (QAction* a : main->findChildren<QAction*>("mnuEditOptions"))
+            if (!a->associatedObjects().isEmpty() &&
+                qobject_cast<QMenu*>(a->associatedObjects()[0]))
+                a->trigger();
+        QCOMPARE(grid->ctrlCells(10)->TintColor(), Highlight::TintColor(Highlight::Tint::Unit, 0));
 
         Aids().mnuGridHighlight->trigger();
         QCOMPARE(IniParamProcs::ReadSetting("Options", "Highlight", ""), std::string("0"));
