@@ -22,13 +22,6 @@ std::string Values(const clsGrid& grid) {
     return line;
 }
 
-std::vector<bool> Locks(const clsGrid& grid) {
-    std::vector<bool> locks;
-    for (int i = 1; i <= 81; ++i)
-        locks.push_back(grid.Cells(i)->Locked());
-    return locks;
-}
-
 void LockPuzzle(clsGrid& grid, const std::string& puzzle) {
     for (int i = 1; i <= 81; ++i) {
         const char ch = puzzle[static_cast<std::size_t>(i - 1)];
