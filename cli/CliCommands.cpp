@@ -46,7 +46,8 @@ Commands:
 
 Input (solve, check, rate): FILE, or standard input when FILE is '-' or missing. Either
 puzzle lines (81 characters, '1'-'9' for givens, '.' or '0' for empty squares;
-blank lines and lines starting with '#' are skipped) or one Corvane grid file
+blank lines and lines starting with '#' are skipped), blocks of nine lines of
+nine such characters (blanks allowed between them), or one Corvane grid file
 (.cv3), whose locked squares are the givens. Pipes, FIFOs and /dev/fd/N are read
 as streams; input larger than 256 MiB, input without a puzzle and a grid file
 that Corvane would not open are refused.
