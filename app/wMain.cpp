@@ -566,6 +566,21 @@ std::vector<wGrid*> wMain::Grids() const {
     return grids;
 }
 
+void wMain::RepaintGrids() {
+    const auto& c = ColorSlots::Colors;
+    ctrlCell* current = mCell;
+    for (wGrid* grid : Grids()) {
+        for (int i = 1; i <= 81; ++i) {
+            ctrlCell* view = grid->ctrlCells(i);
+            if (!view) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+            view->SetColors(c[0], c[4], c[3], c[6]);
+            if (view == current) view->SetBackColor(c[1]);
+        }
+        grid->SetBackColor(c[0]);
+        grid->SetLinesColor(c[2]);
+    }
+}
+
 bool wMain::HelpDigitsHidden() const {
     return mnuGridHelpNone && mnuGridHelpNone->isChecked();
 }

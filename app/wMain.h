@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/OptionsHost.h"
 #include "document/GridHost.h"
 
 class clsCell;
@@ -32,7 +33,7 @@ class QToolButton;
 // The program's one main window: a multiple-document frame holding the grid windows, with the
 // menus, the toolbar, the input palette and the status bar. Every other part reaches it through
 // Instance().
-class wMain : public QMainWindow, public GridHost {
+class wMain : public QMainWindow, public GridHost, public OptionsHost {
     Q_OBJECT
 public:
     explicit wMain(QWidget* parent = nullptr);
@@ -62,6 +63,8 @@ public:
     bool ManualHelpDigits() const override;
     QWidget* DialogOwner() override { return this; }
     void PrintGrid(wGrid& grid) override;
+    // Every grid window in the colour table ColorSlots::Colors, the current cell highlighted.
+    void RepaintGrids() override;
 
     // The active child window when it is a grid window, else nullptr.
     wGrid* ActiveGrid() const;

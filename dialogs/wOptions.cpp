@@ -20,12 +20,10 @@
 #include <string>
 #include <tuple>
 
-#include "app/wMain.h"
 #include "cellview/BgrColor.h"
-#include "cellview/ctrlCell.h"
 #include "dialogs/ChooseColor.h"
 #include "dialogs/CommandButtons.h"
-#include "document/wGrid.h"
+#include "dialogs/OptionsHost.h"
 #include "services/ColorSlots.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
@@ -394,20 +392,7 @@ void wOptions::cmdCommands_Click(int index) {
 }
 
 void wOptions::RepaintGrids() {
-    wMain* main = wMain::Instance();
-    if (!main) return;
-    const auto& c = ColorSlots::Colors;
-    ctrlCell* current = main->Cell();
-    for (wGrid* grid : main->Grids()) {
-        for (int i = 1; i <= 81; ++i) {
-            ctrlCell* view = grid->ctrlCells(i);
-            if (!view) ErrorHandling::Raise(ErrorHandling::errMissingObject);
-            view->SetColors(c[0], c[4], c[3], c[6]);
-            if (view == current) view->SetBackColor(c[1]);
-        }
-        grid->SetBackColor(c[0]);
-        grid->SetLinesColor(c[2]);
-    }
+    if (auto* host = dynamic_cast<OptionsHost*>(parentWidget())) host->RepaintGrids();
 }
 
 bool wOptions::eventFilter(QObject* watched, QEvent* event) {
