@@ -504,7 +504,8 @@ bool SameProgram(const std::string& a, const std::string& b) {
 bool StartsProgram(const std::string& execProgram, const std::string& programPath) {
     if (execProgram.empty()) return false;
     if (execProgram.find('/') != std::string::npos) return SameProgram(execProgram, programPath);
-    for (const std::string& dir : DirList("PATH", "/usr/local/bin:/usr/bin:/bin")) {
+    for (const std::string& dir :
+         DirList("PATH", "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games")) {
         const std::string candidate = dir + "/" + execProgram;
         if (::access(candidate.c_str(), X_OK) == 0) return SameProgram(candidate, programPath);
     }
@@ -612,7 +613,8 @@ std::string EntryProgram(const IniParamProcs::IniDocument& entry) {
 
 bool ProgramExists(const std::string& program) {
     if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
-    for (const std::string& dir : DirList("PATH", "/usr/local/bin:/usr/bin:/bin"))
+    for (const std::string& dir :
+         DirList("PATH", "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"))
         if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
     return false;
 }
@@ -640,6 +642,32 @@ bool RemoveOldEntries(const std::string& appsFolder, const std::string& programP
     return removed;
 }
 
+std::string DefaultChoiceLine() {
+    return std::string(GridMimeType) + "=" + DesktopFileName + ";" + BuildDesktopFileName + ";\n";
+}
+
+// Once no entry of ours is left in the user's folder, the type, the icon and the default choice
+// a build copy wrote there go too: they would outlive every copy of the program.
+void RemoveUserRegistration(const std::string& dataHome, const std::string& configHome) {
+    std::error_code ec;
+    const std::string apps = dataHome + "/applications/";
+    if (fs::exists(apps + DesktopFileName, ec) || fs::exists(apps + BuildDesktopFileName, ec))
+        return;
+    if (fs::remove(dataHome + "/mime/packages/" + MimePackageName, ec))
+        RunTool("update-mime-database", dataHome + "/mime");
+    const std::string icon = dataHome + "/icons/hicolor/scalable/apps/" + IconName + ".svg";
+    if (AlreadyWritten(icon, IconSvg)) fs::remove(icon, ec);
+    const std::string list = configHome + "/mimeapps.list";
+    std::string text;
+    if (FilesPaths::ReadFileText(list, text)) {
+        const std::size_t at = text.find(DefaultChoiceLine());
+        if (at != std::string::npos && (at == 0 || text[at - 1] == '\n')) {
+            text.erase(at, DefaultChoiceLine().size());
+            FilesPaths::WriteFileAtomic(list, text);
+        }
+    }
+}
+
 // --- Where this copy stands -------------------------------------------------------------------
 
 // A package manager's copy (under /usr), or one that cmake --install put into a prefix together
@@ -658,8 +686,7 @@ bool WriteDefaultChoice(const std::string& configHome) {
     std::string text;
     std::error_code ec;
     if (fs::exists(file, ec) && !FilesPaths::ReadFileText(file, text)) return false;
-    const std::string line =
-        std::string(GridMimeType) + "=" + DesktopFileName + ";" + BuildDesktopFileName + ";\n";
+    const std::string line = DefaultChoiceLine();
     if (!text.empty() && text.back() != '\n') text += '\n';
     const std::string header = "[Default Applications]";
     std::size_t at = std::string::npos;
@@ -703,8 +730,10 @@ bool RegisterFileType(const std::string& programPath, const std::string& extensi
 
         const bool installed =
             InstalledCopy(programPath) || SystemWideRegistration(programPath, ext, dataDirs);
-        if (RemoveOldEntries(appsFolder, programPath, installed))
+        if (RemoveOldEntries(appsFolder, programPath, installed)) {
             RunTool("update-desktop-database", appsFolder);
+            if (installed) RemoveUserRegistration(dataHome, configHome);
+        }
         // Copies in the user's folder would shadow the package's files and outlive it.
         if (installed) return true;
 

@@ -634,6 +634,22 @@ TEST_F(RegBaseTest, EntriesOfOursWhoseProgramIsGoneAreRemovedAtStart) {
     }
 }
 
+// When the last entry of ours goes, the rest of what a build copy wrote goes with it; what the
+// user keeps in the list of defaults stays.
+TEST_F(RegBaseTest, TheLastStaleEntryTakesTheBuildsTypeIconAndDefaultWithIt) {
+    Put(DefaultsFile(), "[Default Applications]\ntext/plain=ed.desktop;\n");
+    ASSERT_TRUE(Register("/gone/build/corvane"));
+    ASSERT_TRUE(fs::exists(PackageFile()) && fs::exists(IconFile()) && fs::exists(DesktopFile()));
+    fs::remove(log);
+
+    EXPECT_TRUE(Register("/usr/games/corvane"));
+    EXPECT_FALSE(fs::exists(DesktopFile()));
+    EXPECT_FALSE(fs::exists(PackageFile()));
+    EXPECT_FALSE(fs::exists(IconFile()));
+    EXPECT_EQ(ReadWholeFile(DefaultsFile()), "[Default Applications]\ntext/plain=ed.desktop;\n");
+    EXPECT_EQ(ToolLog(), DesktopTool() + MimeTool());
+}
+
 // The user's list of defaults gets the installed program first and the build second, only when
 // it names no default for the type; everything else in it stays.
 TEST_F(RegBaseTest, TheDefaultChoiceGoesIntoTheUsersListBesideWhatIsThere) {
