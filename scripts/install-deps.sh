@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth poppler-utils
   dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils
+  lintian man-db locales xdg-utils libfile-mimeinfo-perl
 )
 
 missing=()
