@@ -10,6 +10,8 @@
 #include "resources/Resources.h"
 
 AppSetup::AppSetup(QApplication& app) {
+    // A French program: dates, numbers and the standard dialogs are French whatever LANG says.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     app.setApplicationName("corvane");
     // No display name: Qt would append it to every window title ("Corvane 3 — Corvane").
     app.setApplicationVersion(
@@ -18,6 +20,9 @@ AppSetup::AppSetup(QApplication& app) {
     if (mQtTranslator.load(QLocale(QLocale::French), "qtbase", "_",
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&mQtTranslator);
+    app.installTranslator(&mQtFrenchTexts);
+    // The desktop's own file dialogs follow LANG, not the program's language.
+    app.setAttribute(Qt::AA_DontUseNativeDialogs);
     InitCorvaneResources();
     app.setWindowIcon(ApplicationIcon());
     mPlatform.SetHelpHandler(&wHelp::ShowContext);

@@ -2,6 +2,7 @@
 
 #include <QTranslator>
 
+#include "app/QtFrenchTexts.h"
 #include "app/QtPlatform.h"
 
 class QApplication;
@@ -19,5 +20,6 @@ public:
 
 private:
     QTranslator mQtTranslator;
+    QtFrenchTexts mQtFrenchTexts;
     QtPlatform mPlatform;
 };

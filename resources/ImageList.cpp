@@ -4,63 +4,39 @@
 
 namespace {
 
-struct ImageEntry {
-    const char* key;
-    const char* themeName;  // "" when the theme has nothing that fits
+// Keys in toolbar order. The desktop theme's icons are never used: they do not match the
+// program's own drawings, and a toolbar that mixed both would show two styles.
+const char* const Images[] = {
+    "mnuFileQuit",        "mnuFileNew",           "mnuFileCreate",   "mnuFileOpen",
+    "mnuFileClose",       "mnuFileSave",          "mnuFilePrint",    "mnuEditUndo",
+    "mnuEditRedo",        "mnuGridConfig",        "mnuGridHelpNone", "mnuGridHelpDisplay",
+    "mnuGridNoAutoMasks", "mnuGridNoAutoMasksOn", "mnuHelpSolve",    "mnuHelpAsk",
 };
 
-const ImageEntry Images[] = {
-    {"mnuFileQuit", "application-exit"},
-    {"mnuFileNew", "document-new"},
-    {"mnuFileCreate", ""},
-    {"mnuFileOpen", "document-open"},
-    {"mnuFileClose", "window-close"},
-    {"mnuFileSave", "document-save"},
-    {"mnuFilePrint", "document-print"},
-    {"mnuEditUndo", "edit-undo"},
-    {"mnuEditRedo", "edit-redo"},
-    {"mnuGridConfig", ""},
-    {"mnuGridHelpNone", ""},
-    {"mnuGridHelpDisplay", ""},
-    {"mnuGridNoAutoMasks", ""},
-    {"mnuGridNoAutoMasksOn", ""},
-    {"mnuHelpSolve", ""},
-    {"mnuHelpAsk", ""},
-};
-
-const ImageEntry* Find(const QString& key) {
-    for (const ImageEntry& entry : Images)
-        if (key == QLatin1String(entry.key)) return &entry;
-    return nullptr;
+bool Known(const QString& key) {
+    for (const char* image : Images)
+        if (key == QLatin1String(image)) return true;
+    return false;
 }
 
 }  // namespace
 
 QStringList ToolbarImageKeys() {
     QStringList keys;
-    for (const ImageEntry& entry : Images)
-        keys << QString::fromLatin1(entry.key);
+    for (const char* image : Images)
+        keys << QString::fromLatin1(image);
     return keys;
 }
 
-QString ToolbarThemeName(const QString& key) {
-    const ImageEntry* entry = Find(key);
-    return entry ? QString::fromLatin1(entry->themeName) : QString();
-}
-
 QString ToolbarImagePath(const QString& key) {
-    if (!Find(key)) return QString();
+    if (!Known(key)) return QString();
     InitCorvaneResources();
     return QStringLiteral(":/images/%1.svg").arg(key);
 }
 
 QIcon ToolbarImage(const QString& key) {
-    const ImageEntry* entry = Find(key);
-    if (!entry) return QIcon();
-    InitCorvaneResources();
-    QIcon bundled(ToolbarImagePath(key));
-    if (!*entry->themeName) return bundled;
-    return QIcon::fromTheme(QString::fromLatin1(entry->themeName), bundled);
+    if (!Known(key)) return QIcon();
+    return QIcon(ToolbarImagePath(key));
 }
 
 QIcon ApplicationIcon() {

@@ -10,14 +10,11 @@
 // Every image key, in toolbar order with each alternate after its button's key.
 QStringList ToolbarImageKeys();
 
-// The desktop icon theme's name for a key's image, empty when the key has none.
-QString ToolbarThemeName(const QString& key);
-
 // The bundled SVG of a key, empty for an unknown key.
 QString ToolbarImagePath(const QString& key);
 
-// The theme's icon when the desktop theme has one for the key, else the bundled SVG; a null icon
-// for an unknown key.
+// The bundled SVG of a key as an icon, whatever the desktop's icon theme; a null icon for an
+// unknown key.
 QIcon ToolbarImage(const QString& key);
 
 // The program's own icon (scalable).

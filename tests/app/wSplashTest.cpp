@@ -232,9 +232,9 @@ private slots:
         }
     }
 
-    // With a desktop theme that has "document-new" only, that key takes the theme's icon, and
-    // every other key keeps its own drawing.
-    void themeIconPreferredWhenPresent() {
+    // Even with a desktop theme that has "document-new", every key keeps its own drawing: the
+    // toolbar never mixes the theme's style with the program's.
+    void themeIconsAreNeverTaken() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QDir root(dir.path());
@@ -258,13 +258,14 @@ private slots:
         QIcon::setThemeSearchPaths({dir.path()});
         QIcon::setThemeName("corvanetest");
 
-        const QIcon themed = ToolbarImage("mnuFileNew");
-        QCOMPARE(themed.name(), QString("document-new"));
-        QCOMPARE(themed.pixmap(32, 32).toImage().pixelColor(16, 16), QColor(255, 0, 0));
-        for (const char* key : {"mnuFileSave", "mnuFileCreate"}) {
+        QVERIFY(QIcon::hasThemeIcon("document-new"));
+        for (const char* key : {"mnuFileNew", "mnuFileSave", "mnuFileCreate"}) {
             const QIcon own = ToolbarImage(key);
             QVERIFY2(own.name().isEmpty(), key);
             QVERIFY2(VisiblePixels(own.pixmap(32, 32).toImage()) > 32 * 32 / 4, key);
+            QVERIFY2(
+                own.pixmap(32, 32).toImage() == RenderSvg(ToolbarImagePath(key), QSize(32, 32)),
+                key);
         }
     }
 
