@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <string>
@@ -28,6 +30,7 @@
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
+#include "services/PrintSettings.h"
 
 using ErrorHandling::Guard;
 using IniParamProcs::ReadSetting;
@@ -203,17 +206,24 @@ void wOptions::BuildPages() {
         txtGridSize = NewText(page, "txtGridSize", "120");
         txtMarginTop = NewText(page, "txtMarginTop", "15");
         txtMarginLeft = NewText(page, "txtMarginLeft", "45");
-        const std::pair<const char*, QLineEdit*> rows[] = {
-            {"Dimension de la grille (carrée) :", txtGridSize},
-            {"Marge Haute", txtMarginTop},
-            {"Marge Gauche", txtMarginLeft}};
+        const struct {
+            const char* caption;
+            QLineEdit* edit;
+            const PrintSettings::Range& range;
+        } rows[] = {{"Dimension de la grille (carrée) :", txtGridSize, PrintSettings::GridSize},
+                    {"Marge Haute", txtMarginTop, PrintSettings::MarginTop},
+                    {"Marge Gauche", txtMarginLeft, PrintSettings::MarginLeft}};
+        // Digits and one decimal separator, the French comma or the full stop.
+        static const QRegularExpression decimal(R"(\s*[0-9]{0,4}([.,][0-9]{0,3})?\s*)");
         int row = 0;
-        for (const auto& [caption, edit] : rows) {
+        for (const auto& [caption, edit, range] : rows) {
             auto* label = new QLabel(U(caption), page);
             label->setBuddy(edit);
+            edit->setValidator(new QRegularExpressionValidator(decimal, edit));
             grid->addWidget(label, row, 0);
             grid->addWidget(edit, row, 1);
-            grid->addWidget(new QLabel("mm", page), row, 2);
+            const std::string unit = "mm (" + PrintSettings::RangeText(range) + ")";
+            grid->addWidget(new QLabel(QString::fromStdString(unit), page), row, 2);
             ++row;
         }
         grid->setColumnStretch(3, 1);
@@ -373,9 +383,11 @@ void wOptions::cmdCommands_Click(int index) {
             }
             RepaintGrids();
         }
-        WriteSetting("Options", "GridSize", txtGridSize->text().toStdString());
-        WriteSetting("Options", "MarginTop", txtMarginTop->text().toStdString());
-        WriteSetting("Options", "MarginLeft", txtMarginLeft->text().toStdString());
+        // A decimal comma as typed in French is stored with the full stop.
+        for (const auto& [key, edit] :
+             {std::pair{"GridSize", txtGridSize}, std::pair{"MarginTop", txtMarginTop},
+              std::pair{"MarginLeft", txtMarginLeft}})
+            WriteSetting("Options", key, Conversions::WithFullStop(edit->text().toStdString()));
         WriteSetting("Options", "LinesWidth", Conversions::BoolText(chkLinesWidth->isChecked()));
         WriteSetting("Options", "NoSplash", Conversions::BoolText(chkNoSplash->isChecked()));
         WriteSetting("Options", "ConfigOnNew", Conversions::BoolText(chkConfigOnNew->isChecked()));

@@ -1,5 +1,7 @@
 #include "printing/PrintFunctions.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMarginsF>
@@ -9,6 +11,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRadioButton>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,6 +28,7 @@
 #include "services/FilesPaths.h"
 #include "services/IniParamProcs.h"
 #include "services/Platform.h"
+#include "services/PrintSettings.h"
 
 namespace PrintFunctions {
 
@@ -41,8 +46,22 @@ std::optional<Printers>& TestPrinters() {
     return printers;
 }
 
-double SettingMillimetres(const char* key, const char* fallback) {
-    return MmToTwips(Conversions::ToNumber(ReadSetting("Options", key, fallback)));
+// The paper of the locale's LC_PAPER (A4 for fr_FR, Letter for fr_CA), as a printer set up
+// for it would use; A4 when the locale gives none.
+QPageSize LocalePaper() {
+    const locale_t locale = ::newlocale(LC_PAPER_MASK, "", locale_t{});
+    if (!locale) return QPageSize(QPageSize::A4);
+    // glibc hands these numbers over in the pointer itself.
+    const auto number = [locale](nl_item item) {
+        return static_cast<std::uint32_t>(
+            reinterpret_cast<std::uintptr_t>(::nl_langinfo_l(item, locale)));
+    };
+    const std::uint32_t width = number(_NL_PAPER_WIDTH);
+    const std::uint32_t height = number(_NL_PAPER_HEIGHT);
+    ::freelocale(locale);
+    if (width == 0 || height == 0 || width > 2000 || height > 2000) return QPageSize(QPageSize::A4);
+    return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(),
+                     QPageSize::FuzzyMatch);
 }
 
 // Proposed name and folder of the PDF file: the grid's own, else its caption.
@@ -66,9 +85,14 @@ int LineWidth(int k) {
 }
 
 void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite, bool helpNone) {
-    const double top = SettingMillimetres("MarginTop", "15");
-    const double left = SettingMillimetres("MarginLeft", "45");
-    const double size = SettingMillimetres("GridSize", "120");
+    DrawGrid(surface, grid, PrintSettings::Read(), blackAndWhite, helpNone);
+}
+
+void DrawGrid(PrintSurface& surface, const wGrid& grid, const PrintSettings::Geometry& page,
+              bool blackAndWhite, bool helpNone) {
+    const double top = MmToTwips(page.top);
+    const double left = MmToTwips(page.left);
+    const double size = MmToTwips(page.size);
     const double cell = size / 9;
     const double valuePoints = 0.8 * cell / TwipsPerPoint;
     const double candidatePoints = valuePoints / 6;
@@ -122,6 +146,13 @@ void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite, bool
 
 void DoPrint(wGrid& grid) {
     ErrorHandling::Guard("PrintFunctions.DoPrint", [&] {
+        // The page settings are checked before anything is asked: a setting that is not a
+        // number fails here, one out of range is reported once, and nothing is printed.
+        const PrintSettings::Geometry geometry = PrintSettings::Read();
+        if (const std::string faults = PrintSettings::RangeFaults(); !faults.empty()) {
+            Platform::MsgBox(faults, Platform::Buttons::OK, Platform::Icon::Exclamation);
+            return;
+        }
         // Read before the printer dialog, as the window shows the grid now.
         const bool helpDigitsHidden = grid.HelpDigitsHidden();
         QWidget* owner = grid.DialogOwner();
@@ -157,7 +188,7 @@ void DoPrint(wGrid& grid) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QString::fromStdString(chosen));
             // A file has no unprintable border: the printable area is the whole sheet.
-            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageSize(LocalePaper());
             printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         } else {
             printer.setPrinterName(name);
@@ -170,7 +201,7 @@ void DoPrint(wGrid& grid) {
         RecordingSurface page([&printer](const std::string& text, double points, bool bold) {
             return PainterSurface::Measure(printer, text, points, bold);
         });
-        DrawGrid(page, grid, blackAndWhite, helpDigitsHidden);
+        DrawGrid(page, grid, geometry, blackAndWhite, helpDigitsHidden);
 
         QPainter painter;
         if (!painter.begin(&printer)) Raise(ErrorHandling::errPrinter);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "services/PrintSettings.h"
+
 class PrintSurface;
 class wGrid;
 
@@ -28,6 +30,9 @@ void DoPrint(wGrid& grid);
 // candidates of the empty squares. Reads the geometry and line settings as it goes; throws on a
 // setting that is not a number.
 void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite, bool helpDigitsHidden);
+// The same at a geometry already read.
+void DrawGrid(PrintSurface& surface, const wGrid& grid, const PrintSettings::Geometry& page,
+              bool blackAndWhite, bool helpDigitsHidden);
 
 // Pen width in device pixels of grid line k (0..9), read from the settings each time.
 int LineWidth(int k);

@@ -9,7 +9,7 @@ packages=(
   libgl-dev fonts-liberation
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils locales
   dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils
   lintian man-db locales xdg-utils libfile-mimeinfo-perl
 )

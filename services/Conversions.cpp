@@ -94,6 +94,21 @@ double ToNumber(const std::string& text) {
     return StrictNumber(text);
 }
 
+std::string WithFullStop(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos ||
+        text.find('.') != std::string::npos)
+        return text;
+    std::string dotted = text;
+    dotted[comma] = '.';
+    double value = 0;
+    return TryNumber(dotted, value) == Parsed::NotANumber ? text : dotted;
+}
+
+double ToDecimal(const std::string& text) {
+    return ToNumber(WithFullStop(text));
+}
+
 std::int32_t ToInteger(const std::string& text) {
     return static_cast<std::int32_t>(RoundedInRange(text, std::numeric_limits<std::int32_t>::min(),
                                                     std::numeric_limits<std::int32_t>::max()));

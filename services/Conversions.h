@@ -13,6 +13,11 @@ double RoundHalfEven(double value);
 
 // A decimal number, with blanks around it, an optional sign, a fraction and an exponent.
 double ToNumber(const std::string& text);
+// The same text with a French decimal comma ("30,5") written with a full stop ("30.5"), when
+// that makes it a number; any other text unchanged.
+std::string WithFullStop(const std::string& text);
+// ToNumber of a setting a person types: a decimal comma reads as the full stop.
+double ToDecimal(const std::string& text);
 // ToNumber rounded half-to-even into 32 bits.
 std::int32_t ToInteger(const std::string& text);
 // ToNumber rounded half-to-even into 16 bits.

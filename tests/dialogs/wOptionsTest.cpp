@@ -204,6 +204,27 @@ private slots:
         QVERIFY(d.isHidden());
     }
 
+    // A decimal comma, as typed in French, is stored with the full stop; each field shows its
+    // range and takes only digits and one separator from the keyboard.
+    void printFieldsTakeADecimalCommaAndShowTheirRange() {
+        wOptions d;
+        d.show();
+        d.txtGridSize->clear();
+        QTest::keyClicks(d.txtGridSize, "1x00,5");
+        QCOMPARE(d.txtGridSize->text(), QString("100,5"));
+        d.txtMarginTop->setText("30,5");
+        d.txtMarginLeft->setText(" 12,25 ");
+        d.cmdCommands_Click(1);
+        QCOMPARE(Option("GridSize"), std::string("100.5"));
+        QCOMPARE(Option("MarginTop"), std::string("30.5"));
+        QCOMPARE(Option("MarginLeft"), std::string("12.25"));
+        QStringList units;
+        for (QLabel* label : d.findChildren<QLabel*>())
+            if (label->text().startsWith("mm")) units << label->text();
+        units.sort();
+        QCOMPARE(units, QStringList({"mm (de 0 à 150)", "mm (de 0 à 150)", "mm (de 20 à 200)"}));
+    }
+
     void okWritesEveryKeyButTheColoursWhenNoneChanged() {
         wOptions d;
         d.txtGridSize->setText(" 100 mm");

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cmath>
@@ -179,6 +180,10 @@ private slots:
                                           << ""
                                           << ""
                                           << "True" << 15.0 << 45.0 << 120.0 << true;
+        QTest::newRow("decimal comma") << "30,5"
+                                       << "12,25"
+                                       << "100,5"
+                                       << "0" << 30.5 << 12.25 << 100.5 << false;
         QTest::newRow("own layout") << " 20.5 "
                                     << "30"
                                     << "90"
@@ -339,6 +344,107 @@ private slots:
         SetOption("MarginTop", "25");
         const double after = Draw(false).Lines().front().y1;
         QVERIFY(std::abs(after - before - MmToTwips(10)) < 1e-6);
+    }
+
+    // The page settings are converted and checked before any dialog: a text that is not a
+    // number is error 13, a number outside the preferences' range is reported once with its
+    // key, value and range; either way no dialog opens and nothing is printed.
+    void pageSettingsCheckedBeforeAnyDialog_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("report");  // "" for error 13
+        QTest::newRow("not a number") << "GridSize"
+                                      << "12O"
+                                      << "";
+        QTest::newRow("huge grid") << "GridSize"
+                                   << "1e308"
+                                   << "GridSize = 1e308 (de 20 à 200 mm)";
+        QTest::newRow("negative grid") << "GridSize"
+                                       << "-120"
+                                       << "GridSize = -120 (de 20 à 200 mm)";
+        QTest::newRow("top margin") << "MarginTop"
+                                    << "1e6"
+                                    << "MarginTop = 1e6 (de 0 à 150 mm)";
+        QTest::newRow("left margin") << "MarginLeft"
+                                     << "-0,5"
+                                     << "MarginLeft = -0,5 (de 0 à 150 mm)";
+    }
+    void pageSettingsCheckedBeforeAnyDialog() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, report);
+        SetOption(key.toUtf8().constData(), value.toUtf8().constData());
+        const std::string pdf = env->Path("page.pdf");
+        Scripted().fileAnswers.push_back(pdf);
+        // A printer dialog that opens all the same is noted and answered with the PDF entry.
+        bool asked = false;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, this, [&asked] {
+            if (auto* dialog = qobject_cast<wChoosePrinter*>(QApplication::activeModalWidget())) {
+                asked = true;
+                ChoosePdf(*dialog);
+                dialog->cmdCommands[1]->click();
+            }
+        });
+        watch.start();
+        PrintFunctions::DoPrint(*grid);
+        watch.stop();
+        QVERIFY(!asked);
+        QVERIFY(Scripted().fileRequests.empty());
+        QVERIFY(!QFile::exists(QString::fromStdString(pdf)));
+        QCOMPARE(Scripted().boxes.size(), std::size_t(1));
+        const auto& box = Scripted().boxes.front();
+        if (report.isEmpty()) {
+            QCOMPARE(box.text, ErrorHandling::BuildErrorMessage("PrintFunctions.DoPrint",
+                                                                ErrorHandling::errTypeMismatch));
+        } else {
+            QVERIFY2(box.text.find(report.toStdString()) != std::string::npos, box.text.c_str());
+            QVERIFY(box.text.find(IniParamProcs::SettingsFilePath()) != std::string::npos);
+            QCOMPARE(box.icon, Platform::Icon::Exclamation);
+        }
+    }
+
+    // A PDF page has the paper of the locale (LC_PAPER), as a printer set up for it would.
+    void pdfPaperFollowsTheLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("pageSize");
+        QTest::newRow("fr_FR") << "fr_FR"
+                               << "595 x 842 pts (A4)";
+        QTest::newRow("fr_BE") << "fr_BE"
+                               << "595 x 842 pts (A4)";
+        QTest::newRow("fr_CA") << "fr_CA"
+                               << "612 x 792 pts (letter)";
+    }
+    void pdfPaperFollowsTheLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, pageSize);
+        // The locale is compiled for the test, so nothing depends on the machine's own list.
+        const QString dir = QString::fromStdString(env->Path("locales"));
+        QDir().mkpath(dir);
+        QProcess localedef;
+        localedef.start("localedef", {"-i", locale, "-f", "UTF-8", dir + "/" + locale + ".UTF-8"});
+        QVERIFY(localedef.waitForFinished(60000));
+        QVERIFY2(QFile::exists(dir + "/" + locale + ".UTF-8/LC_PAPER"),
+                 localedef.readAllStandardError().constData());
+        const QByteArray oldAll = qgetenv("LC_ALL");
+        qunsetenv("LC_ALL");
+        qputenv("LOCPATH", dir.toLocal8Bit());
+        qputenv("LC_PAPER", (locale + ".UTF-8").toLocal8Bit());
+        const QString pdf = QString::fromStdString(env->Path("page.pdf"));
+        Scripted().fileAnswers.push_back(pdf.toStdString());
+        AnswerPrinterDialog(1, ChoosePdf);
+        PrintFunctions::DoPrint(*grid);
+        qunsetenv("LC_PAPER");
+        qunsetenv("LOCPATH");
+        if (!oldAll.isNull()) qputenv("LC_ALL", oldAll);
+        QVERIFY(Scripted().boxes.empty());
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished(60000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const QRegularExpression line(R"(Page size:\s+(.*)\n)");
+        QCOMPARE(line.match(out).captured(1).trimmed(), pageSize);
     }
 
     void cancelledDialogPrintsNothing() {

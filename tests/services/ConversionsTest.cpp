@@ -72,6 +72,23 @@ TEST(Conversions, ToNumberAcceptsDecimalTextOnly) {
         EXPECT_EQ(FailureOf([&] { ToNumber(text); }), Overflow) << text;
 }
 
+// Settings a person types in French carry a decimal comma; it reads as the full stop, and
+// nothing else changes.
+TEST(Conversions, ADecimalCommaReadsAsTheFullStop) {
+    const struct {
+        const char* text;
+        const char* dotted;
+    } cases[] = {{"30,5", "30.5"},   {" 30,5 ", " 30.5 "}, {"-0,25", "-0.25"}, {",5", ".5"},
+                 {"1,5e3", "1.5e3"}, {"12", "12"},         {"1.5", "1.5"},     {"1,2,3", "1,2,3"},
+                 {"1,5.2", "1,5.2"}, {"abc,d", "abc,d"},   {",", ","},         {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(WithFullStop(c.text), c.dotted) << '"' << c.text << '"';
+    EXPECT_DOUBLE_EQ(ToDecimal("30,5"), 30.5);
+    EXPECT_DOUBLE_EQ(ToDecimal("30.5"), 30.5);
+    EXPECT_EQ(FailureOf([] { ToDecimal("1,2,3"); }), TypeMismatch);
+    EXPECT_EQ(FailureOf([] { ToDecimal("12O"); }), TypeMismatch);
+}
+
 TEST(Conversions, ToIntegerRoundsHalfToEvenAndChecksItsRange) {
     const struct {
         const char* text;
