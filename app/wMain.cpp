@@ -26,6 +26,7 @@
 
 #include "app/HintCommand.h"
 #include "app/MostRecentFilesClass.h"
+#include "app/PaletteColors.h"
 #include "app/PaletteLayout.h"
 #include "app/PlayAids.h"
 #include "app/wHelp.h"
@@ -55,10 +56,6 @@ using IniParamProcs::WriteSetting;
 namespace {
 
 wMain* instance = nullptr;
-
-const long Grey = 0x888888;
-const long Green = 0x00CC00;
-const long Red = 0x0000CC;
 
 int Px(double twips) {
     return static_cast<int>(twips / PaletteLayout::TwipsPerPixel + 0.5);
@@ -448,34 +445,13 @@ void wMain::UpdateColors() {
             }
             b->setEnabled(enabled);
         };
-        if (!mCell) {
-            for (int i = 0; i < 10; ++i) {
-                paint(cmdValue[static_cast<std::size_t>(i)], Grey, false);
-                paint(cmdMask[static_cast<std::size_t>(i)], Grey, false);
-            }
-            return;
-        }
-        if (mnuGridHelpNone->isChecked()) {
-            for (int i = 0; i < 10; ++i) {
-                paint(cmdValue[static_cast<std::size_t>(i)], Grey, true);
-                paint(cmdMask[static_cast<std::size_t>(i)], Grey, false);
-            }
-            return;
-        }
-        paint(cmdMask[0], Grey, true);
-        paint(cmdValue[0], Grey, true);
-        clsCell* cell = BoundCell(mCell);
-        for (int d = 1; d <= 9; ++d) {
-            const long valueColor = mCell->Value() == d ? Green : Grey;
-            long maskColor = Grey;
-            bool maskEnabled = true;
-            if (!cell->Avail(d)) {
-                maskEnabled = false;
-            } else if (!mCell->Locked()) {
-                maskColor = cell->Inhib(d) ? Red : Green;
-            }
-            paint(cmdMask[static_cast<std::size_t>(d)], maskColor, maskEnabled);
-            paint(cmdValue[static_cast<std::size_t>(d)], valueColor, maskColor == Green);
+        const bool hidden = mnuGridHelpNone->isChecked();
+        // The cell's flags matter only while help digits show.
+        const clsCell* cell = !mCell ? nullptr : hidden ? mCell->Cell() : BoundCell(mCell);
+        const PaletteColors::State state = PaletteColors::Compute(cell, hidden);
+        for (std::size_t i = 0; i < 10; ++i) {
+            paint(cmdValue[i], state.value[i].color, state.value[i].enabled);
+            paint(cmdMask[i], state.mask[i].color, state.mask[i].enabled);
         }
     });
 }
