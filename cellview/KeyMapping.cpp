@@ -5,7 +5,7 @@ namespace KeyMapping {
 int KeyCode(int qtKey, bool keypad) {
     using namespace QtKey;
     if (keypad) {
-        if (qtKey >= Digit0 && qtKey <= Digit9) return 96 + (qtKey - Digit0);
+        if (qtKey >= Digit0 && qtKey <= Digit9) return Code::Numpad0 + (qtKey - Digit0);
         switch (qtKey) {
             case Asterisk:
                 return 106;
@@ -30,7 +30,7 @@ int KeyCode(int qtKey, bool keypad) {
             return 8;
         case Tab:
         case Backtab:
-            return 9;
+            return Code::Tab;
         case Clear:
             return 12;
         case Return:
@@ -115,7 +115,7 @@ int KeyCode(int qtKey, bool keypad) {
 }
 
 int ShiftState(bool shift, bool ctrl, bool alt) {
-    return (shift ? 1 : 0) | (ctrl ? 2 : 0) | (alt ? 4 : 0);
+    return (shift ? Mod::Shift : 0) | (ctrl ? Mod::Ctrl : 0) | (alt ? Mod::Alt : 0);
 }
 
 std::vector<int> KeyAsciiCodes(std::u16string_view text, int qtKey, bool alt) {

@@ -66,6 +66,7 @@ inline constexpr int AltGr = 0x01001103;
 
 // The classic key codes and character codes the grid window acts on.
 namespace Code {
+inline constexpr int Tab = 9;
 inline constexpr int Left = 37;
 inline constexpr int Up = 38;
 inline constexpr int Right = 39;
@@ -75,7 +76,18 @@ inline constexpr int Delete = 46;
 inline constexpr int Digit0 = 48;
 inline constexpr int Digit1 = 49;
 inline constexpr int Digit9 = 57;
+// Key codes of the keypad's digits 0, 1 and 9.
+inline constexpr int Numpad0 = 96;
+inline constexpr int Numpad1 = 97;
+inline constexpr int Numpad9 = 105;
 }  // namespace Code
+
+// The bits of the shift state.
+namespace Mod {
+inline constexpr int Shift = 1;
+inline constexpr int Ctrl = 2;
+inline constexpr int Alt = 4;
+}  // namespace Mod
 
 // The classic key code of a key; keypad tells a key of the numeric keypad. Keys without a
 // code (most non-US punctuation, media keys) give 0.

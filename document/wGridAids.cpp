@@ -19,11 +19,6 @@ bool HighlightOn() {
     return Conversions::ToNumber(IniParamProcs::ReadSetting("Options", "Highlight", "1")) != 0;
 }
 
-// Tab and Backtab as the cell views report them.
-const int TabKeyCode = 9;
-const int CtrlBit = 2;
-const int ShiftBit = 1;
-
 }  // namespace
 
 void wGrid::RefreshAids() {
@@ -96,15 +91,17 @@ bool wGrid::HandleAidKey(int index, int keyCode, int shift) {
         if (ctrlCell* view = ctrlCells(index)) view->DoSelect();
         return true;
     }
-    if (keyCode == TabKeyCode && (shift & ~ShiftBit) == 0) {
-        main->FocusPalette((shift & ShiftBit) == 0);
+    // Tab and Backtab, as the cell views report them.
+    if (keyCode == KeyMapping::Code::Tab && (shift & ~KeyMapping::Mod::Shift) == 0) {
+        main->FocusPalette((shift & KeyMapping::Mod::Shift) == 0);
         return true;
     }
-    // Ctrl+1..9 on the main keys or the keypad (codes 49..57 and 97..105).
-    if ((shift & CtrlBit) == 0) return false;
+    // Ctrl+1..9 on the main keys or the keypad.
+    if ((shift & KeyMapping::Mod::Ctrl) == 0) return false;
+    using namespace KeyMapping;
     int digit = 0;
-    if (keyCode >= 49 && keyCode <= 57) digit = keyCode - 48;
-    if (keyCode >= 97 && keyCode <= 105) digit = keyCode - 96;
+    if (keyCode >= Code::Digit1 && keyCode <= Code::Digit9) digit = keyCode - Code::Digit0;
+    if (keyCode >= Code::Numpad1 && keyCode <= Code::Numpad9) digit = keyCode - Code::Numpad0;
     if (digit == 0) return false;
     mSkipKeypress = true;
     main->cmdMask_Click(digit);
