@@ -180,6 +180,17 @@ void GridDocument::Reinit() {
     ManageAvails();
 }
 
+void GridDocument::LoadGivens(const PuzzleText::Puzzle& puzzle) {
+    for (int i = 1; i <= 81; ++i) {
+        clsCell& cell = CellAt(i);
+        const int value = puzzle[static_cast<std::size_t>(i - 1)];
+        cell.SetValue(value);
+        cell.SetLocked(value != 0);
+        NotifySquare(i);
+    }
+    ManageAvails();
+}
+
 // --- Candidates and whole-grid operations ------------------------------------------------------
 
 void GridDocument::SetNoAutoMask(bool on) {

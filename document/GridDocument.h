@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/UndoJournal.h"
+#include "model/PuzzleText.h"
 #include "model/clsGrid.h"
 
 // The modes a value entry obeys, as the frame's check marks stand at the moment of the entry.
@@ -102,6 +103,9 @@ public:
     int Redo();
     // Empties every unlocked square and clears its inhibitions; the journal stays as it is.
     void Reinit();
+    // Puts a puzzle's digits in as givens (locked) and empties and unlocks the other squares;
+    // inhibitions and the journal stay as they are.
+    void LoadGivens(const PuzzleText::Puzzle& puzzle);
 
     // --- Candidates and whole-grid operations ---------------------------------------------------
 

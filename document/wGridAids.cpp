@@ -72,16 +72,7 @@ std::string wGrid::PuzzleLine() const {
 }
 
 void wGrid::LoadPuzzle(const PuzzleText::Puzzle& puzzle) {
-    Guard("wGrid.LoadPuzzle", [&] {
-        for (int i = 1; i <= 81; ++i) {
-            ctrlCell* view = ctrlCells(i);
-            if (!view || !view->Cell()) ErrorHandling::Raise(ErrorHandling::errMissingObject);
-            const int value = puzzle[static_cast<std::size_t>(i - 1)];
-            view->SetValue(value);
-            view->SetLocked(value != 0);
-        }
-        UpdateGrid();
-    });
+    Guard("wGrid.LoadPuzzle", [&] { mDocument->LoadGivens(puzzle); });
 }
 
 bool wGrid::HandleAidKey(int index, int keyCode, int shift) {

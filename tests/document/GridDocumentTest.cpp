@@ -361,6 +361,22 @@ TEST(GridDocument, ReinitKeepsGivensAndTheJournal) {
     EXPECT_EQ(doc.Grid().Cells(2)->Value(), 3);
 }
 
+TEST(GridDocument, LoadGivensLocksTheDigitsAndEmptiesTheRest) {
+    GridDocument doc;
+    Put(doc, {1, 9, false, 4});
+    Put(doc, {2, 3, true, 0});
+    doc.RegUndo("1|0|0|0|1|9|0|0");
+    PuzzleText::Puzzle puzzle{};
+    puzzle[0] = 5;
+    puzzle[80] = 7;
+    doc.LoadGivens(puzzle);
+    EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(1)), (GridFileCodec::Square{5, true, 4}));
+    EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(2)), GridFileCodec::Square{});
+    EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(81)), (GridFileCodec::Square{7, true, 0}));
+    EXPECT_FALSE(doc.Grid().Cells(9)->Avail(5));
+    EXPECT_EQ(doc.Journal().Position(), 1);
+}
+
 TEST(GridDocument, ListenersHearEachChangeAfterItHappened) {
     GridDocument doc;
     Recorder recorder;
