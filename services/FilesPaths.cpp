@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <string_view>
 
 namespace FilesPaths {
 
@@ -82,6 +84,41 @@ bool ReadFileText(const std::string& file, std::string& text) {
     return ReadRegularFile(file, text) == ReadStatus::Ok;
 }
 
+namespace {
+
+// The temporary files of a rewrite: TempPrefix and six characters from mkstemp.
+constexpr std::string_view TempPrefix = ".cv3-";
+
+bool IsTempName(const std::string& name, const std::string& targetName) {
+    const auto sixChars = [&](std::size_t from) {
+        return name.size() == from + 6 && name.find_first_of("/.", from) == std::string::npos;
+    };
+    // The short form, and the long one older versions wrote: ".<target>.XXXXXX".
+    return (name.compare(0, TempPrefix.size(), TempPrefix) == 0 && sixChars(TempPrefix.size())) ||
+           (name.size() == targetName.size() + 8 && name[0] == '.' &&
+            name.compare(1, targetName.size(), targetName) == 0 &&
+            name[targetName.size() + 1] == '.' && sixChars(targetName.size() + 2));
+}
+
+// Temporary files that a rewrite killed on the way left behind: ours by name and owner, and old
+// enough (a minute) that no rewrite running now can still be writing them.
+void RemoveLeftovers(const fs::path& folder, const std::string& targetName) {
+    std::error_code ec;
+    const auto now = std::chrono::system_clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsTempName(name, targetName)) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        const auto modified = std::chrono::system_clock::from_time_t(st.st_mtime);
+        if (now - modified > std::chrono::minutes(1)) ::unlink(it->path().c_str());
+    }
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const std::string& file, const std::string& text) {
     std::error_code ec;
     fs::path target(file);
@@ -103,8 +140,9 @@ bool WriteFileAtomic(const std::string& file, const std::string& text) {
         mode = 0666 & ~mask;
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern =
-        (folder / std::string(".").append(target.filename().string()).append(".XXXXXX")).string();
+    RemoveLeftovers(folder, target.filename().string());
+    // A short name: the target's own name may be as long as the system allows.
+    std::string pattern = (folder / (std::string(TempPrefix) + "XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, mode) == 0;

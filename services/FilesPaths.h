@@ -38,6 +38,8 @@ ReadStatus ReadRegularFile(const std::string& file, std::string& text,
 bool ReadFileText(const std::string& file, std::string& text);
 // Writes a whole file beside the target and renames it over the target, so a failure never
 // leaves it half written. A target that exists but is not writable is refused. False on failure.
+// The temporary file is ".cv3-XXXXXX" in the target's folder, whatever the target's name; such
+// files of ours older than a minute, left by a rewrite that was killed, are removed first.
 bool WriteFileAtomic(const std::string& file, const std::string& text);
 
 // The grid file filter of the open and save dialogs.

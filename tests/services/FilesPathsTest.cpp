@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/Fifo.h"
 #include "support/ScriptedPlatform.h"
@@ -172,6 +177,53 @@ TEST(ReadRegularFile, RefusesWhatIsNoRegularFileWithoutWaiting) {
     }
     std::string text;
     EXPECT_TRUE(fifo.EndsWithoutAWriter([&] { EXPECT_FALSE(ReadFileText(fifo.Path(), text)); }));
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Age(const std::string& path, int seconds) {
+    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// Any legal name can be written: the temporary name is short whatever the target's length.
+// What a killed rewrite left behind is removed once it is a minute old; other files stay.
+TEST(WriteFileAtomic, ShortTemporaryNamesAndNoLeftovers) {
+    TempEnv env;
+    const std::string folder = env.Path("g");
+    std::filesystem::create_directories(folder);
+    const std::string longName = std::string(251, 'n') + ".cv3";  // 255 bytes, the most allowed
+    ASSERT_TRUE(WriteFileAtomic(folder + "/" + longName, "[]\r\n"));
+    EXPECT_EQ(ReadWholeFile(folder + "/" + longName), "[]\r\n");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{longName});
+
+    const std::vector<std::string> oldLeftovers = {".cv3-a1B2c3", ".grille.cv3.Zx81Qq"};
+    const std::vector<std::string> kept = {".cv3-young1",       ".cv3-short",
+                                           ".cv3-abcdef.bak",   ".autre.cv3.Zx81Qq",
+                                           "grille.cv3.Zx81Qq", ".cv3-dir123"};
+    for (const auto& name : oldLeftovers) {
+        WriteWholeFile(folder + "/" + name, "half");
+        Age(folder + "/" + name, 120);
+    }
+    for (const auto& name : kept) {
+        if (name == ".cv3-dir123")
+            std::filesystem::create_directories(folder + "/" + name);
+        else
+            WriteWholeFile(folder + "/" + name, "other");
+        if (name != ".cv3-young1") Age(folder + "/" + name, 120);
+    }
+    ASSERT_TRUE(WriteFileAtomic(folder + "/grille.cv3", "[]\r\n"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("grille.cv3");
+    expected.push_back(longName);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(folder), expected);
 }
 
 }  // namespace
