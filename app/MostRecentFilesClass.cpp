@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "app/PathText.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
 #include "services/Platform.h"
@@ -126,20 +127,39 @@ void MostRecentFilesClass::Add(const QString& entry) {
     top->setText(MenuText(caption));
 }
 
+namespace {
+
+// The settings store trims every value, so an entry with blanks at an end is stored between
+// double quotes, as the classic profile functions read them; so is one already quoted.
+std::string StoredEntry(const std::string& entry) {
+    const bool blankEnd = !entry.empty() && (entry.front() == ' ' || entry.front() == '\t' ||
+                                             entry.back() == ' ' || entry.back() == '\t');
+    const bool quoted = entry.size() >= 2 && entry.front() == '"' && entry.back() == '"';
+    return blankEnd || quoted ? '"' + entry + '"' : entry;
+}
+
+std::string EntryOf(const std::string& stored) {
+    const bool quoted = stored.size() >= 2 && stored.front() == '"' && stored.back() == '"';
+    return quoted ? stored.substr(1, stored.size() - 2) : stored;
+}
+
+}  // namespace
+
 void MostRecentFilesClass::Load(const QString& sMruPath) {
-    const std::string file = sMruPath.toStdString();
+    const std::string file = PathText::ToBytes(sMruPath);
     for (int i = mMaxRecent; i >= 1; --i) {
         const std::string value = IniParamProcs::GetIniValue("MRU", std::to_string(i), "", file);
-        if (!value.empty()) Add(QString::fromStdString(value));
+        if (!EntryOf(value).empty()) Add(PathText::FromBytes(EntryOf(value)));
     }
 }
 
 void MostRecentFilesClass::Save(const QString& sMruPath) {
-    const std::string file = sMruPath.toStdString();
+    const std::string file = PathText::ToBytes(sMruPath);
     IniParamProcs::DeleteIniSection("MRU", file);
     const int n = Count();
     for (int i = 1; i <= n; ++i)
-        IniParamProcs::SetIniValue("MRU", std::to_string(i), Tag(i).toStdString(), file);
+        IniParamProcs::SetIniValue("MRU", std::to_string(i), StoredEntry(PathText::ToBytes(Tag(i))),
+                                   file);
 }
 
 void MostRecentFilesClass::Delete(int index) {

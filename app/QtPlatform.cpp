@@ -6,11 +6,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <functional>
 
+#include "app/PathText.h"
 #include "cellview/BgrColor.h"
 
 namespace {
@@ -126,8 +130,52 @@ void QtPlatform::Beep() {
     QApplication::beep();
 }
 
+namespace {
+
+// Qt's file dialog reads double quotes in the typed text as marks around several names, so a
+// save dialog given 'guillemets "doubles".cv3' returns only its folder or 'doubles'. A name
+// holding quotes is taken here exactly as typed.
+class TypedNameDialog : public QFileDialog {
+public:
+    TypedNameDialog(QWidget* owner, std::function<bool(const QString&)> mayReplace)
+        : QFileDialog(owner), mMayReplace(std::move(mayReplace)) {}
+
+    // The typed path when the dialog took it, else empty.
+    const QString& TypedPath() const { return mTypedPath; }
+
+    void accept() override {
+        const auto* edit = findChild<QLineEdit*>("fileNameEdit");
+        const QString typed = edit ? edit->text() : QString();
+        if (acceptMode() != AcceptSave || !typed.contains('"')) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path =
+            QDir::isAbsolutePath(typed) ? typed : directory().absoluteFilePath(typed);
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            return;
+        }
+        if (QFileInfo::exists(path) && !mMayReplace(path)) return;
+        mTypedPath = path;
+        QDialog::accept();
+    }
+
+private:
+    std::function<bool(const QString&)> mMayReplace;
+    QString mTypedPath;
+};
+
+}  // namespace
+
 std::string QtPlatform::FileDialog(Platform::FileDialogRequest& request) {
-    QFileDialog dialog(OwnerWidget(request.owner));
+    TypedNameDialog dialog(OwnerWidget(request.owner), [this](const QString& path) {
+        return MsgBox(("Le fichier « " + QFileInfo(path).fileName() +
+                       " » existe déjà.\r\nVoulez-vous le remplacer ?")
+                          .toStdString(),
+                      Platform::Buttons::YesNo, Platform::Icon::Exclamation, 2,
+                      0) == Platform::Answer::Yes;
+    });
     dialog.setWindowTitle(request.title.empty() ? (request.save ? QStringLiteral("Enregistrer sous")
                                                                 : QStringLiteral("Ouvrir"))
                                                 : Q(request.title));
@@ -147,11 +195,12 @@ std::string QtPlatform::FileDialog(Platform::FileDialogRequest& request) {
         dialog.setDirectory(Q(request.initialFolder));
     if (!request.initialFile.empty()) dialog.selectFile(Q(request.initialFile));
     if (dialog.exec() != QDialog::Accepted) return {};
-    const QStringList chosen = dialog.selectedFiles();
+    const QStringList chosen =
+        dialog.TypedPath().isEmpty() ? dialog.selectedFiles() : QStringList{dialog.TypedPath()};
     if (chosen.isEmpty()) return {};
     request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     if (request.filterIndex < 0) request.filterIndex = 0;
-    if (!request.multiple) return chosen.front().toStdString();
+    if (!request.multiple) return PathText::ToBytes(chosen.front());
     // Several files: the folder, then each name, separated by NUL characters.
     std::string result = QFileInfo(chosen.front()).absolutePath().toStdString();
     for (const QString& file : chosen) {

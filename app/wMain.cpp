@@ -28,6 +28,7 @@
 #include "app/MostRecentFilesClass.h"
 #include "app/PaletteColors.h"
 #include "app/PaletteLayout.h"
+#include "app/PathText.h"
 #include "app/PlayAids.h"
 #include "app/wHelp.h"
 #include "app/wSplash.h"
@@ -626,7 +627,7 @@ void wMain::OnSubWindowActivated(QMdiSubWindow* window) {
 bool wMain::OpenGridFile(const QString& path) {
     bool result = false;
     Guard("wMain.OpenGridFile", [&] {
-        const std::string file = path.toStdString();
+        const std::string file = PathText::ToBytes(path);
         for (wGrid* grid : Grids()) {
             if (grid->Path() != file) continue;
             const auto answer = Platform::MsgBox(
@@ -716,8 +717,7 @@ void wMain::mnuFileOpen_Click() {
             FilesPaths::FileDialog(this, FilesPaths::GridFilter, false, false, "",
                                    ReadSetting("Files", "LastOpened", ""), "", filterIndex);
         if (path.empty()) return;
-        if (OpenGridFile(QString::fromStdString(path)))
-            RecentFiles().Add(QString::fromStdString(path));
+        if (OpenGridFile(PathText::FromBytes(path))) RecentFiles().Add(PathText::FromBytes(path));
         WriteSetting("Files", "LastOpened", FilesPaths::FolderOf(path));
     });
 }
@@ -730,7 +730,7 @@ void wMain::mnuFileSave_Click() {
             mnuFileSaveAs_Click();
             if (grid->Path().empty()) return;
         }
-        if (grid->SaveFile(grid->Path())) RecentFiles().Add(QString::fromStdString(grid->Path()));
+        if (grid->SaveFile(grid->Path())) RecentFiles().Add(PathText::FromBytes(grid->Path()));
     });
 }
 
@@ -745,8 +745,8 @@ void wMain::mnuFileSaveAs_Click() {
         if (path.empty()) return;
         if (grid->SaveFile(path)) {
             grid->SetPath(path);
-            SetStatusPath(QString::fromStdString(path));
-            RecentFiles().Add(QString::fromStdString(path));
+            SetStatusPath(PathText::FromBytes(path));
+            RecentFiles().Add(PathText::FromBytes(path));
             grid->Form_Activate();
         }
         WriteSetting("Files", "LastSaved", FilesPaths::FolderOf(path));
@@ -758,11 +758,11 @@ void wMain::mnuFileMRU_Click(int index) {
         const QString entry = RecentFiles().Tag(index);
         // An entry that names an existing file is a plain path, commas and all.
         std::error_code ec;
-        const int sep = std::filesystem::is_regular_file(entry.toStdString(), ec)
+        const int sep = std::filesystem::is_regular_file(PathText::ToBytes(entry), ec)
                             ? -1
                             : static_cast<int>(entry.indexOf(RecentFiles().ParamSep()));
         const QString path = sep < 0 ? entry : entry.left(sep);
-        if (std::filesystem::is_regular_file(path.toStdString(), ec)) {
+        if (std::filesystem::is_regular_file(PathText::ToBytes(path), ec)) {
             // A file that is there keeps its entry, even when the reload was declined.
             if (OpenGridFile(path)) RecentFiles().Add(entry);
         } else {

@@ -3,9 +3,11 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 
 #include "app/MostRecentFilesClass.h"
+#include "app/PathText.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
 #include "support/QtTestSupport.h"
@@ -197,6 +199,29 @@ private slots:
         const std::string before = ReadWholeFile(Ini());
         mru->Save(IniQ());
         QCOMPARE(ReadWholeFile(Ini()), before);
+    }
+
+    // Entries come back exactly as they were added: blanks at either end, double quotes around
+    // the whole name, and bytes that are no UTF-8 (a Latin-1 name).
+    void entriesSurviveSaveAndLoadExactly() {
+        const QStringList entries = {" /g/devant.cv3",    "/g/derrière.cv3 ",
+                                     "\t/g/tab.cv3\t",    "\"/g/guillemets.cv3\"",
+                                     "/g/\"mi\"lieu.cv3", PathText::FromBytes("/g/gr\xE9ille.cv3")};
+        mru->SetMaxRecent(9);
+        AddAll(entries);
+        mru->Save(IniQ());
+        const std::string saved = ReadWholeFile(Ini());
+        // A new start: a fresh menu and list, the same settings.
+        cleanup();
+        init();
+        WriteWholeFile(Ini(), saved);
+        mru->SetMaxRecent(9);
+        mru->Load(IniQ());
+        QStringList expected = entries;
+        std::reverse(expected.begin(), expected.end());
+        QCOMPARE(Tags(), expected);
+        QCOMPARE(PathText::ToBytes(mru->Tag(1)), std::string("/g/gr\xE9ille.cv3"));
+        QVERIFY(ReadWholeFile(Ini()).find("/g/gr\xE9ille.cv3") != std::string::npos);
     }
 
     void loadIgnoresGapsAndKeysAboveTheMaximum() {

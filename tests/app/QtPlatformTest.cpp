@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
@@ -340,6 +341,43 @@ private slots:
         QVERIFY(confirmsOverwrite);
         QCOMPARE(title, QString("Enregistrer sous"));
         QCOMPARE(QFileInfo(fileName).fileName(), QString("Grille 1.cv3"));
+    }
+
+    // The save dialog gives back the name exactly as typed, double quotes and all, and asks
+    // before it replaces that very file.
+    void saveDialogReturnsTheTypedNameWithItsQuotes() {
+        const QString dir = QString::fromStdString(env->Dir());
+        const QString typed = "guillemets \"doubles\".cv3";
+        Platform::FileDialogRequest save;
+        save.save = true;
+        save.filter = "Grilles Corvane 3|*.cv3|Tous les fichiers|*.*";
+        save.initialFolder = env->Dir();
+        const auto typeAndAccept = [&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            if (!edit) return;
+            edit->setFocus();
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+        WhenModal(typeAndAccept);
+        QCOMPARE(QString::fromStdString(platform.FileDialog(save)), dir + "/" + typed);
+
+        // Now the file is there: the question names it, and Non keeps it.
+        QFile(dir + "/" + typed).open(QIODevice::WriteOnly);
+        QString question;
+        WhenModal([&](QWidget* w) {
+            WhenModal([&](QWidget* box) {
+                if (auto* b = qobject_cast<QMessageBox*>(box)) {
+                    question = b->text();
+                    b->button(QMessageBox::No)->click();
+                }
+            });
+            typeAndAccept(w);
+        });
+        QCOMPARE(platform.FileDialog(save), std::string());
+        QVERIFY2(question.contains("« guillemets \"doubles\".cv3 » existe déjà"),
+                 qPrintable(question));
     }
 
     void fileDialogReturnsTheChosenFileAndFilter() {

@@ -1,0 +1,88 @@
+#include "app/PathText.h"
+
+#include <QFile>
+
+namespace PathText {
+
+namespace {
+
+// The length of the well-formed UTF-8 character at s[i], or 0.
+std::size_t Utf8Length(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    const std::size_t extra = (c & 0xE0) == 0xC0   ? 1
+                              : (c & 0xF0) == 0xE0 ? 2
+                              : (c & 0xF8) == 0xF0 ? 3
+                                                   : 0;
+    if (extra == 0 || i + extra >= s.size()) return 0;
+    static constexpr unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
+    unsigned code = c & (0x7Fu >> (extra + 1));
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto t = static_cast<unsigned char>(s[i + k]);
+        if ((t & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (t & 0x3F);
+    }
+    if (code < kMin[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return extra + 1;
+}
+
+constexpr char16_t EscapeBase = 0xDC00;
+
+bool IsEscape(char16_t u) {
+    return u >= EscapeBase + 0x80 && u <= EscapeBase + 0xFF;
+}
+
+}  // namespace
+
+QString FromBytes(std::string_view bytes) {
+    QString text;
+    std::size_t run = 0;  // start of the well-formed run not yet decoded
+    const auto flush = [&](std::size_t end) {
+        if (end > run)
+            text += QFile::decodeName(
+                QByteArray(bytes.data() + run, static_cast<qsizetype>(end - run)));
+    };
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t n = Utf8Length(bytes, i);
+        if (n > 0) {
+            i += n;
+            continue;
+        }
+        flush(i);
+        text += QChar(static_cast<char16_t>(EscapeBase + static_cast<unsigned char>(bytes[i])));
+        run = ++i;
+    }
+    flush(i);
+    return text;
+}
+
+std::string ToBytes(const QString& text) {
+    std::string bytes;
+    qsizetype run = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > run) bytes += text.mid(run, end - run).toStdString();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        // A lone low surrogate: not the second half of a pair.
+        const bool lone = IsEscape(u) && (i == 0 || !text[i - 1].isHighSurrogate());
+        if (!lone) continue;
+        flush(i);
+        bytes += static_cast<char>(u - EscapeBase);
+        run = i + 1;
+    }
+    flush(text.size());
+    return bytes;
+}
+
+QString CommandLine(int argc, const char* const* argv) {
+    QString line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += FromBytes(argv[i]);
+    }
+    return line;
+}
+
+}  // namespace PathText
