@@ -254,6 +254,26 @@ bool PlayAids::PasteGrid(const QString& text) {
 
 // --- Keyboard --------------------------------------------------------------------------------
 
+void PlayAids::MaskKey(int digit) {
+    Guard("PlayAids.MaskKey", [&] {
+        if (digit < 1 || digit > 9) return;
+        mMain.UpdateColors();
+        if (mMain.cmdMask[static_cast<std::size_t>(digit)]->isEnabled()) {
+            mMain.cmdMask_Click(digit);
+            return;
+        }
+        Platform::Beep();
+        ctrlCell* cell = mMain.Cell();
+        if (!cell || !cell->Cell()) return;
+        if (mMain.mnuGridHelpNone->isChecked()) {
+            ShowMessage("chiffres d'aide masqués");
+        } else if (wGrid* grid = cell->ParentGrid()) {
+            ShowMessage(QString::fromStdString(EntryRefusal::Text(
+                EntryRefusal::FindConflict(ValuesOf(*grid), cell->Cell()->GridIndex(), digit))));
+        }
+    });
+}
+
 std::vector<QPushButton*> PlayAids::FocusStops() const {
     std::vector<QPushButton*> stops;
     for (const auto* row : {&mMain.cmdValue, &mMain.cmdMask})

@@ -45,6 +45,9 @@ public:
     // a text that is no puzzle or whose givens repeat a digit. True when a window opened.
     bool PasteGrid(const QString& text);
 
+    // Ctrl+digit: the inhibition button of the digit, pressed when it is enabled; otherwise a
+    // beep and the reason in the status bar.
+    void MaskKey(int digit);
     // Focus to the first (forward) or last enabled palette button.
     void FocusPalette(bool forward);
 

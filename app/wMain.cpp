@@ -582,6 +582,10 @@ void wMain::FocusPalette(bool forward) {
     mAids->FocusPalette(forward);
 }
 
+void wMain::MaskKey(int digit) {
+    mAids->MaskKey(digit);
+}
+
 void wMain::ShowGridWindow(wGrid* grid) {
     QMdiSubWindow* sub = SubWindowOf(grid);
     if (!sub) return;

@@ -94,13 +94,14 @@ public:
     // The play aids beside the frame's own commands.
     PlayAids* Aids() const { return mAids; }
     void FocusPalette(bool forward) override;
+    void MaskKey(int digit) override;
 
     // The recent-files list (created on first use).
     MostRecentFilesClass& RecentFiles();
 
 public slots:
     void cmdValue_Click(int index) override;
-    void cmdMask_Click(int index) override;
+    void cmdMask_Click(int index);
     bool OpenGridFile(const QString& path);
 
     void mnuEditRedo_Click();

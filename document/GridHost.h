@@ -33,9 +33,10 @@ public:
     // The window that owns the save dialog and the progress window.
     virtual QWidget* DialogOwner() = 0;
 
-    // Keyboard play: inhibition entry into the current cell as the palette does it (0 clears
-    // them all), and the focus handed to the palette. A frame without a palette ignores both.
-    virtual void cmdMask_Click(int /*index*/) {}
+    // Keyboard play: a press of the palette's inhibition button for the digit, refused like a
+    // click on a disabled button, and the focus handed to the palette. A frame without a
+    // palette ignores both.
+    virtual void MaskKey(int /*digit*/) {}
     virtual void FocusPalette(bool /*forward*/) {}
 
     // The host of windows made without one: the last host registered and not yet withdrawn.

@@ -95,6 +95,6 @@ bool wGrid::HandleAidKey(int index, int keyCode, int shift) {
     if (keyCode >= Code::Numpad1 && keyCode <= Code::Numpad9) digit = keyCode - Code::Numpad0;
     if (digit == 0) return false;
     mSkipKeypress = true;
-    main->cmdMask_Click(digit);
+    main->MaskKey(digit);
     return true;
 }

@@ -194,6 +194,20 @@ private slots:
         QTest::keyClick(view, Qt::Key_8, Qt::ControlModifier | Qt::KeypadModifier);
         QVERIFY(!view->Cell()->Inhib(8));
         QCOMPARE(grid->JournalPosition(), 2);
+        // Refused where the palette button is disabled: a digit the column holds, and any digit
+        // while the help digits are hidden. A beep and a reason; no record.
+        const int beeps = Scripted().beeps;
+        QTest::keyClick(view, Qt::Key_4, Qt::ControlModifier);  // column 8 holds 4
+        QVERIFY(!view->Cell()->Inhib(4));
+        QCOMPARE(Scripted().beeps, beeps + 1);
+        QCOMPARE(Aids().Message(), QString("4 est déjà dans la colonne 8"));
+        main->mnuGridHelpNone_Click();
+        QTest::keyClick(view, Qt::Key_8, Qt::ControlModifier);
+        QVERIFY(!view->Cell()->Inhib(8));
+        QCOMPARE(Scripted().beeps, beeps + 2);
+        QCOMPARE(Aids().Message(), QString("chiffres d'aide masqués"));
+        QCOMPARE(grid->JournalPosition(), 2);
+        main->mnuGridHelpNone_Click();
         // The same key without Ctrl still enters the digit.
         QTest::keyClick(view, Qt::Key_8);
         QCOMPARE(view->Value(), std::uint8_t(8));
@@ -262,8 +276,10 @@ private slots:
                 QCOMPARE(int(main->Cell()->Cell()->GridIndex()), square);
                 if (grid->ctrlCells(square)->Value() == 0) {
                     const int digit = solution->Cells(square)->Value();
-                    if (!inhibited) {
-                        const int other = digit % 9 + 1;
+                    int other = 0;
+                    for (int d = 1; d <= 9 && !inhibited; ++d)
+                        if (d != digit && grid->Grid().Cells(square)->Avail(d)) other = d;
+                    if (other) {
                         press(Qt::Key_0 + other, Qt::ControlModifier);
                         QVERIFY(grid->Grid().Cells(square)->Inhib(other));
                         inhibited = true;
@@ -275,6 +291,7 @@ private slots:
             }
             if (row < 9) press(Qt::Key_Down);
         }
+        QVERIFY(inhibited);
         QVERIFY(grid->Grid().Verified());
         QCOMPARE(Scripted().boxes.back().text, std::string("Il n'y a aucune erreur."));
         QVERIFY(!grid->Clock().Running());
