@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "document/GridFileCodec.h"
+#include "engine/SolutionCount.h"
 #include "services/ErrorHandling.h"
 #include "services/FilesPaths.h"
 
@@ -234,6 +235,7 @@ bool GridDocument::CreateGrid(bool manualHelpDigits) {
     mGrid = std::move(shown);
     mSolution = std::move(solution);
     mSolutionGivens = Givens();
+    mKeyFollowsEntries = false;  // a generated puzzle has one solution
     NotifyReplaced();
     ManageAvails();
     return true;
@@ -260,20 +262,50 @@ void GridDocument::CopyFrom(const GridDocument& source) {
 // --- Answer key --------------------------------------------------------------------------------
 
 bool GridDocument::AnswerKeyReady() const {
-    // A solution made from other givens (changed in initialisation mode) is no answer key.
-    return mSolution && mSolution->Solved() && Givens() == mSolutionGivens;
+    // A solution made from other givens (changed in initialisation mode) is no answer key, nor
+    // is one chosen to agree with entries that have changed since.
+    return mSolution && mSolution->Solved() && Givens() == mSolutionGivens &&
+           (!mKeyFollowsEntries || Values() == mSolutionValues);
 }
 
 void GridDocument::ComputeAnswerKey() {
+    mSolutionGivens = Givens();
+    mSolutionValues = Values();
+    SolutionCount::Grid givens{};
+    SolutionCount::Grid filled{};
+    for (int i = 0; i < 81; ++i) {
+        givens[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(std::max(0, mSolutionGivens[static_cast<std::size_t>(i)]));
+        filled[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(mSolutionValues[static_cast<std::size_t>(i)]);
+    }
+    // Givens that fix one solution: that solution is the key. Givens that leave several (no
+    // givens at all, say) would otherwise compare correct entries with an arbitrary one: a
+    // solution that agrees with the entries, when one exists, is the key instead.
+    mKeyFollowsEntries = SolutionCount::Count(givens, 2) >= 2;
+    if (mKeyFollowsEntries && SolutionCount::Count(filled, 1) >= 1) {
+        mSolution = SolvedFrom(true);
+        if (mSolution->Solved()) return;
+    }
+    mSolution = SolvedFrom(false);
+}
+
+std::unique_ptr<clsGrid> GridDocument::SolvedFrom(bool withEntries) const {
     auto solution = std::make_unique<clsGrid>();
     for (int i = 1; i <= 81; ++i) {
         const clsCell& shown = CellAt(i);
         solution->Cells(i)->SetValue(shown.Value());
-        solution->Cells(i)->SetLocked(shown.Locked());
+        solution->Cells(i)->SetLocked(shown.Locked() || (withEntries && shown.Value() > 0));
     }
     solution->SolveGrid();
-    mSolution = std::move(solution);
-    mSolutionGivens = Givens();
+    return solution;
+}
+
+std::array<int, 81> GridDocument::Values() const {
+    std::array<int, 81> values{};
+    for (int i = 1; i <= 81; ++i)
+        values[static_cast<std::size_t>(i - 1)] = CellAt(i).Value();
+    return values;
 }
 
 int GridDocument::WrongEntries() const {

@@ -126,9 +126,11 @@ public:
 
     // --- Answer key -----------------------------------------------------------------------------
 
-    // A solved answer key made from the givens as they stand now.
+    // A solved answer key made from the givens as they stand now (and from the entries, when the
+    // givens leave more than one solution).
     bool AnswerKeyReady() const;
-    // Solves the givens into a new answer key (through the engine).
+    // Solves the givens into a new answer key (through the engine). When they leave several
+    // solutions, one that agrees with the entries is taken if there is one.
     void ComputeAnswerKey();
     // -1 while the answer key is unsolved, else the number of filled squares that differ from it.
     int WrongEntries() const;
@@ -157,6 +159,11 @@ private:
     int Restore(const std::string& record, int half);
     // The givens as they stand: -1 for an unlocked square, else its value.
     std::array<int, 81> Givens() const;
+    // Every square's value, 0 for an empty one.
+    std::array<int, 81> Values() const;
+    // A copy of the shown grid solved by the engine from its givens, and from its entries too
+    // when withEntries is set.
+    std::unique_ptr<clsGrid> SolvedFrom(bool withEntries) const;
     void NotifySquare(int index);
     void NotifyCandidates();
     void NotifyReplaced();
@@ -165,6 +172,10 @@ private:
     std::unique_ptr<clsGrid> mSolution;
     // The givens the answer key was made from; it is reused only while they hold.
     std::array<int, 81> mSolutionGivens{};
+    // The key was chosen among several solutions of the givens to agree with these values; it
+    // holds only while they do.
+    bool mKeyFollowsEntries = false;
+    std::array<int, 81> mSolutionValues{};
     std::string mPath;
     UndoJournal mJournal;
     std::vector<GridDocumentListener*> mListeners;

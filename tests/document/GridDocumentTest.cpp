@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -425,6 +426,64 @@ TEST(GridDocument, TheAnswerKeyIsReusedWhileTheGivensHold) {
     clash.ComputeAnswerKey();
     EXPECT_FALSE(clash.AnswerKeyReady());
     EXPECT_EQ(clash.WrongEntries(), -1);
+}
+
+// Givens that leave several solutions: correct entries are compared with a solution that
+// agrees with them, not with whichever one the engine happens to find.
+TEST(GridDocument, EntriesAreCheckedAgainstASolutionThatAgreesWithThem) {
+    const OpenProgress progress;
+    const auto swapped = [](int index) {  // the same grid with digits 1 and 2 exchanged
+        const int d = SolutionAt(index);
+        return d == 1 ? 2 : d == 2 ? 1 : d;
+    };
+    const struct {
+        const char* name;
+        std::function<bool(int)> given;  // the square is a given (of the valid grid)
+        std::function<int(int)> entry;   // the player's digit there, 0 for none
+        int wrong;                       // -2: at least one
+    } cases[] = {
+        {"no givens, a whole correct grid", [](int) { return false; }, SolutionAt, 0},
+        {"no givens, three correct rows", [](int) { return false; },
+         [](int i) { return i <= 27 ? SolutionAt(i) : 0; }, 0},
+        {"no givens, the swapped grid", [](int) { return false; }, swapped, 0},
+        // Without the squares of 1 and 2 the givens admit the grid and its swap.
+        {"two solutions, entries of the first", [](int i) { return SolutionAt(i) > 2; },
+         [](int i) { return SolutionAt(i) <= 2 ? SolutionAt(i) : 0; }, 0},
+        {"two solutions, entries of the second", [](int i) { return SolutionAt(i) > 2; },
+         [&swapped](int i) { return SolutionAt(i) <= 2 ? swapped(i) : 0; }, 0},
+        // Entries that no solution agrees with are compared with a solution of the givens.
+        {"no givens, two 5s in a row", [](int) { return false; },
+         [](int i) { return i <= 2 ? 5 : 0; }, -2},
+        // A unique solution is the key whatever the entries: exactly one wrong digit here.
+        {"one solution, one wrong entry", [](int i) { return i != 5 && i != 50; },
+         [](int i) { return i == 5 ? SolutionAt(5) % 9 + 1 : 0; }, 1},
+    };
+    for (const auto& c : cases) {
+        GridDocument doc;
+        for (int i = 1; i <= 81; ++i) {
+            if (c.given(i))
+                Put(doc, {i, SolutionAt(i), true, 0});
+            else if (c.entry(i))
+                Put(doc, {i, c.entry(i), false, 0});
+        }
+        doc.ComputeAnswerKey();
+        ASSERT_TRUE(doc.AnswerKeyReady()) << c.name;
+        if (c.wrong == -2)
+            EXPECT_GE(doc.WrongEntries(), 1) << c.name;
+        else
+            EXPECT_EQ(doc.WrongEntries(), c.wrong) << c.name;
+    }
+
+    // A key chosen to agree with the entries is made again once they change.
+    GridDocument doc;
+    for (int i = 1; i <= 9; ++i)
+        Put(doc, {i, SolutionAt(i), false, 0});
+    doc.ComputeAnswerKey();
+    EXPECT_EQ(doc.WrongEntries(), 0);
+    ASSERT_TRUE(doc.EnterValue(10, SolutionAt(1), Hidden).Applied());  // same column as 1
+    EXPECT_FALSE(doc.AnswerKeyReady());
+    doc.ComputeAnswerKey();
+    EXPECT_GE(doc.WrongEntries(), 1);
 }
 
 TEST(GridDocument, CopyFromTakesSquaresButNotPathJournalOrKey) {
