@@ -602,8 +602,17 @@ bool wMain::CloseGridWindow(wGrid* grid) {
 }
 
 void wMain::DiscardGridWindow(wGrid* grid) {
-    if (grid == mActiveGrid) mActiveGrid = nullptr;
+    // A window the area activated on its own (the hidden one of a generation, when the progress
+    // window goes) leaves as a closed one does: caption, status bar and palette let go of it.
+    const bool wasActive = grid == mActiveGrid;
+    if (wasActive) {
+        mActiveGrid = nullptr;
+        grid->Form_Deactivate();
+        mHints->Follow(nullptr);
+    }
     if (QMdiSubWindow* sub = SubWindowOf(grid)) delete sub;
+    // The grid the area still shows as active takes its role back.
+    if (wasActive) OnSubWindowActivated(mMdi->activeSubWindow());
 }
 
 void wMain::FitGrids() {

@@ -418,6 +418,68 @@ private slots:
         QCOMPARE(Scripted().boxes[0].icon, Platform::Icon::Critical);
     }
 
+    // A cancelled generation leaves the caption, the status bar and the palette as after a
+    // close. When the progress window goes, the frame activates the hidden window made for the
+    // generation (the window system's focus returns to it); it must not outlive its window.
+    void cancelledGenerationLeavesNoStaleCaption() {
+        IniParamProcs::WriteSetting("Options", "LevelAsk", "1");
+        IniParamProcs::WriteSetting("Options", "LevelValue", "1");  // never yields a puzzle
+        QMdiArea* area = main->MdiArea();
+        Scripted().onYield = [area] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<wCancel*>(w); progress && progress->isVisible()) {
+                    progress->cmdCancel_Click();
+                    // What the area reports when the window system hands it the focus back.
+                    emit area->subWindowActivated(area->subWindowList().back());
+                }
+        };
+        main->mnuFileCreate_Click();
+        QCOMPARE(main->Grids().size(), size_t(0));
+        QCOMPARE(main->windowTitle(), QString("Corvane"));
+        QCOMPARE(main->StatusPath(), QString());
+        QVERIFY(main->Cell() == nullptr);
+        QVERIFY(!main->cmdValue[1]->isEnabled());
+
+        // With a grid open, that grid is the active one again.
+        wGrid* first = NewGrid();
+        main->mnuFileCreate_Click();
+        Scripted().onYield = nullptr;
+        QCOMPARE(main->Grids().size(), size_t(1));
+        QCOMPARE(main->ActiveGrid(), first);
+        QCOMPARE(main->windowTitle(), QString("Corvane - Grille1"));
+    }
+
+    // The palette shows the square's digit as a disabled green value button after every entry,
+    // undo and redo, with no new selection needed.
+    void paletteFollowsEntryUndoAndRedo() {
+        wGrid* grid = NewGrid();
+        main->mnuGridConfig_Click();  // plain entries
+        Select(grid, 1);
+        auto shows = [this](int digit) {
+            for (int d = 1; d <= 9; ++d) {
+                const bool held = d == digit;
+                if ((ButtonColor(main->cmdValue[d]) == 0x00CC00L) != held) return false;
+                if (held && main->cmdValue[d]->isEnabled()) return false;
+            }
+            // An empty square of an empty grid: every value button usable.
+            if (digit == 0)
+                for (int d = 1; d <= 9; ++d)
+                    if (!main->cmdValue[d]->isEnabled()) return false;
+            return true;
+        };
+        QVERIFY(shows(0));
+        main->cmdValue_Click(5);
+        QVERIFY(shows(5));
+        main->mnuEditUndo_Click();
+        QCOMPARE(int(grid->ctrlCells(1)->Value()), 0);
+        QVERIFY(shows(0));
+        main->mnuEditRedo_Click();
+        QCOMPARE(int(grid->ctrlCells(1)->Value()), 5);
+        QVERIFY(shows(5));
+        main->cmdValue_Click(0);
+        QVERIFY(shows(0));
+    }
+
     void generationAtDifficileAsksNothing() {
         // The exact count accepts a puzzle without solver runs: no attempt-limit question.
         IniParamProcs::WriteSetting("Options", "LevelAsk", "1");
