@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/EngineRunGuard.h"
 #include "app/HintCommand.h"
 #include "app/MostRecentFilesClass.h"
 #include "app/PaletteColors.h"
@@ -111,6 +112,7 @@ wMain::wMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("wMain");
     setWindowTitle("Corvane 3");
     setAcceptDrops(true);
+    mRunGuard = new EngineRunGuard(this);
 
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
@@ -708,7 +710,7 @@ void wMain::mnuFileCreate_Click() {
             if (created && progress.isVisible()) {
                 ShowGridWindow(grid);
                 FitGrids();
-            } else if (created) {
+            } else if (created && !mRunGuard->ClosePending()) {
                 Platform::MsgBox(
                     "Le temps de création est dépassé.\rTentez une nouvelle génération.",
                     Platform::Buttons::OK, Platform::Icon::Critical);

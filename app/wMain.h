@@ -11,6 +11,7 @@
 #include "document/GridHost.h"
 
 class clsCell;
+class EngineRunGuard;
 class GridDocument;
 class HintCommand;
 struct PlayModes;
@@ -163,6 +164,7 @@ private:
     QGroupBox* frmMask = nullptr;
     QLabel* mStatusPath = nullptr;
     HintCommand* mHints = nullptr;
+    EngineRunGuard* mRunGuard = nullptr;
     QPointer<wGrid> mActiveGrid;
     QPointer<QWidget> mSplash;
     MostRecentFilesClass* mRecentFiles = nullptr;

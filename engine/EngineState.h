@@ -179,6 +179,8 @@ struct EngineState {
     std::array<Choice, 81> choices{};
     int depth = 0;
 
+    bool running = false;
+    RunObserver* runObserver = nullptr;
     bool cancelled = false;
     bool noSolution = false;
     ProgressSink* sink = nullptr;

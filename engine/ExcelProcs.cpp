@@ -4,6 +4,7 @@
 #include "engine/ExcelProcs.h"
 
 #include "engine/EngineState.h"
+#include "services/ErrorHandling.h"
 
 namespace ExcelProcs {
 
@@ -12,6 +13,35 @@ EngineState gEngine;
 }  // namespace internal
 
 using internal::gEngine;
+
+namespace {
+
+// One entry call: refuses to start inside another, and tells the observer.
+class RunScope {
+public:
+    RunScope() {
+        if (gEngine.running) ErrorHandling::Raise(ErrorHandling::errInvalidArgument);
+        gEngine.running = true;
+        if (gEngine.runObserver) gEngine.runObserver->RunStarted();
+    }
+    ~RunScope() {
+        gEngine.running = false;
+        if (gEngine.runObserver) gEngine.runObserver->RunEnded();
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+};
+
+}  // namespace
+
+RunObserver* SetRunObserver(RunObserver* observer) {
+    RunObserver* previous = gEngine.runObserver;
+    gEngine.runObserver = observer;
+    return previous;
+}
+bool Running() {
+    return gEngine.running;
+}
 
 void SetProgressSink(ProgressSink* sink) {
     gEngine.sink = sink;
@@ -39,11 +69,13 @@ void ResetStats() {
 }
 
 bool SolveSheet(RangeClass& problem, RangeClass& answer) {
+    RunScope run;
     internal::UseRanges(&problem, &answer);
     return detail::SolveLoop();
 }
 
 bool CreateSheet(RangeClass& clues, RangeClass& answer) {
+    RunScope run;
     internal::UseRanges(&clues, &answer);
     gEngine.cancelled = false;
     do {

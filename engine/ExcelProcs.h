@@ -24,6 +24,22 @@ public:
 void SetProgressSink(ProgressSink* sink);
 ProgressSink* CurrentProgressSink();
 
+// Told when an engine run starts and when it ends (also when it fails), so that the program
+// can refuse, for the length of a run, everything that could enter the engine again or free what
+// it works on: the engine yields to the user interface while it runs.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void RunStarted() = 0;
+    virtual void RunEnded() = 0;
+};
+// Installs the observer (nullptr: none). Returns the previous one.
+RunObserver* SetRunObserver(RunObserver* observer);
+
+// True while an entry runs. Runs never overlap: an entry called during a run fails with error 5
+// before it touches the engine state.
+bool Running();
+
 // Solves the givens (non-empty texts) of problem into answer. False only when the user answered
 // No at an attempt-limit question; read the answer range, Cancelled and NoSolution for the rest.
 bool SolveSheet(RangeClass& problem, RangeClass& answer);
