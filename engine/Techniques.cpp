@@ -1029,7 +1029,7 @@ std::string Num(int n) {
 }
 
 std::string SquareName(int c) {
-    return "L" + Num(RowOf(c) + 1) + "C" + Num(ColOf(c) + 1);
+    return std::string("L").append(Num(RowOf(c) + 1)).append("C").append(Num(ColOf(c) + 1));
 }
 
 std::string DigitList(Mask m, const char* sep = "–") {

@@ -317,7 +317,7 @@ private slots:
         main->cmdValue_Click(5);
         Aids().mnuEditCopyGrid->trigger();
         const std::string copied = QApplication::clipboard()->text().toStdString();
-        QCOMPARE(copied, "5" + Easy.substr(1));
+        QCOMPARE(copied, std::string("5").append(Easy.substr(1)));
         QCOMPARE(Aids().mnuEditCopyGrid->shortcut(), QKeySequence("Ctrl+C"));
         QCOMPARE(Aids().mnuEditPasteGrid->shortcut(), QKeySequence("Ctrl+V"));
 

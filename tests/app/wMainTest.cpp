@@ -342,7 +342,7 @@ private slots:
         const std::string ini = env->IniPath();
         std::string notes = "[Notes]\r\n";
         for (int i = 0; i < 20000; ++i)
-            notes += "n" + std::to_string(i) + "=" + std::string(40, 'x') + "\r\n";
+            notes.append("n").append(std::to_string(i)).append("=").append(40, 'x').append("\r\n");
         WriteWholeFile(ini, notes + "[Options]\r\nNoSplash=1\r\n");
         RenamesIn renames(env->Dir());
         main->Startup("");

@@ -283,7 +283,8 @@ TEST_F(IniFile, ABatchRewritesTheFileOnce) {
     {
         const WriteBatch batch;
         for (int i = 0; i < 50; ++i)
-            SetIniValue("Options", "K" + std::to_string(i), std::to_string(i), file);
+            SetIniValue("Options", std::string("K").append(std::to_string(i)), std::to_string(i),
+                        file);
         DeleteIniKey("Options", "K7", file);
         {
             const WriteBatch inner;
