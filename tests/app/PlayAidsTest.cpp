@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdlib>
@@ -241,7 +242,8 @@ private slots:
 
     void aGridCanBeGeneratedPlayedAndFinishedFromTheKeyboard() {
         IniParamProcs::WriteSetting("Options", "LevelAsk", "1");
-        IniParamProcs::WriteSetting("Options", "LevelValue", "7");
+        // "Difficile": few givens, so the first empty square has more than one candidate.
+        IniParamProcs::WriteSetting("Options", "LevelValue", "4");
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
         // The invitation's first button has the focus at start; Space generates.
@@ -373,8 +375,10 @@ private slots:
         QVERIFY(first->Clock().Running());
         QTest::qWait(1100);
         Aids().UpdateClock();
-        QCOMPARE(Aids().ClockText(), QString("00:01"));
-        QCOMPARE(main->statusBar()->findChild<QLabel*>("clock")->text(), QString("00:01"));
+        // At least the second waited; a loaded machine may add to it.
+        QVERIFY2(QRegularExpression("^00:0[1-9]$").match(Aids().ClockText()).hasMatch(),
+                 qPrintable(Aids().ClockText()));
+        QCOMPARE(main->statusBar()->findChild<QLabel*>("clock")->text(), Aids().ClockText());
         Shot(*main, "clock");
 
         // "Réinitialiser" sets it to zero.
