@@ -88,12 +88,17 @@ Options:
 
 The settings LevelValue and ResolLoop are read once, from the settings file of
 Corvane ($CORVANE_INI when set), unless --level or --resol-loop is given.
-Duplicate givens make solve print the engine's message on standard error.
+solve says on standard error, one line each naming the input line, what happened
+to a puzzle that did not get its one answer: "no solution" (the line is printed
+with its givens only), "several solutions: one of them printed", or "not solved"
+with the reason; duplicate givens give the engine's message instead.
 
 Exit status:
-  0  every puzzle was solved, generated, rated, or (check) is unique
-  1  a puzzle stayed unsolved or invalid, a generation was abandoned, or (check)
-     a puzzle is not unique, or (rate) a puzzle has no solution
+  0  every puzzle was solved (one with several solutions too), generated,
+     rated, or (check) is unique
+  1  a puzzle stayed unsolved, invalid or without solution, a generation was
+     abandoned, (check) a puzzle is not unique, or (rate) a puzzle has no
+     solution
   2  bad usage, unreadable or refused input, or unwritable output (with a
      message on standard error)
 )";
@@ -216,7 +221,8 @@ bool ReadInput(const Options& o, std::istream& in, std::string& text, std::strin
 // The puzzles of the input, or false with the message: the input must hold at least one, and a
 // grid file must be one the program would open.
 bool InputPuzzles(const Options& o, const std::string& text,
-                  std::vector<PuzzleReader::Puzzle>& puzzles, std::string& error) {
+                  std::vector<PuzzleReader::Puzzle>& puzzles, std::string& error,
+                  std::vector<long>* lines = nullptr) {
     const std::string name = o.file && *o.file != "-" ? *o.file : "input";
     if (PuzzleReader::LooksLikeGridFile(text)) {
         if (const auto reason = GridFileCodec::NotAGridReason(text)) {
@@ -224,7 +230,7 @@ bool InputPuzzles(const Options& o, const std::string& text,
             return false;
         }
     }
-    if (!PuzzleReader::ReadPuzzles(text, puzzles, error)) {
+    if (!PuzzleReader::ReadPuzzles(text, puzzles, error, lines)) {
         error = name + ", " + error;
         return false;
     }
@@ -417,21 +423,44 @@ int Generate(const Options& o, std::ostream& out, std::ostream& err) {
     return status;
 }
 
-int Solve(const Options& o, const std::vector<PuzzleReader::Puzzle>& puzzles, std::ostream& out,
-          std::ostream& err) {
+// Where a puzzle came from, for the messages: its line, or the grid file.
+std::string PuzzlePlace(const Options& o, long line) {
+    const std::string name = o.file && *o.file != "-" ? *o.file : "input";
+    return line > 0 ? name + ", line " + std::to_string(line) : name;
+}
+
+int Solve(const Options& o, const std::vector<PuzzleReader::Puzzle>& puzzles,
+          const std::vector<long>& lines, std::ostream& out, std::ostream& err) {
     ApplySettings(o, false);
     CliPlatform platform(err, o.maxQuestions);
     EngineSession session(platform, o);
     std::vector<double> times;
     int status = ExitOk;
-    for (const PuzzleReader::Puzzle& givens : puzzles) {
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        const PuzzleReader::Puzzle& givens = puzzles[i];
         platform.NewPuzzle();
         const Clock::time_point start = Clock::now();
         const EngineHandOver::Solution solution = EngineHandOver::Solve(givens);
         times.push_back(Milliseconds(Clock::now() - start));
         const PuzzleReader::Puzzle& result = solution.values;
         out << PuzzleReader::PuzzleLine(result) << '\n';
-        if (!SolvedConsistently(givens, result)) status = ExitUnsolved;
+        // One line on standard error for every puzzle that did not get its one answer; repeated
+        // givens have had the engine's own message.
+        const std::string place = "corvane-cli: " + PuzzlePlace(o, i < lines.size() ? lines[i] : 0);
+        if (SolvedConsistently(givens, result)) {
+            if (SolutionCount::Count(givens, 2) > 1)
+                err << place << ": several solutions: one of them printed\n";
+            continue;
+        }
+        status = ExitUnsolved;
+        if (!SolutionCount::Consistent(givens)) continue;
+        if (solution.noSolution)
+            err << place << ": no solution\n";
+        else if (solution.declined)
+            err << place << ": not solved: stopped after " << o.maxQuestions
+                << " attempt-limit questions\n";
+        else
+            err << place << ": not solved: the time limit ended every attempt\n";
     }
     out.flush();
     if (o.stats) WriteStats(err, times);
@@ -470,14 +499,15 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             return ExitUsage;
         }
         std::vector<PuzzleReader::Puzzle> puzzles;
-        if (!InputPuzzles(o, text, puzzles, error)) {
+        std::vector<long> lines;
+        if (!InputPuzzles(o, text, puzzles, error, &lines)) {
             err << "corvane-cli: " << error << '\n';
             return ExitUsage;
         }
         if (o.command == "check") return Check(puzzles, out);
         if (o.command == "rate")
             return CliRating::RateAll(puzzles, o.stats, out, err) ? ExitOk : ExitUnsolved;
-        return Solve(o, puzzles, out, err);
+        return Solve(o, puzzles, lines, out, err);
     } catch (const UsageError& e) {
         err << "corvane-cli: " << e.message << "\nTry 'corvane-cli --help'.\n";
         return ExitUsage;

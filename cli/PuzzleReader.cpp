@@ -92,7 +92,8 @@ bool LooksLikeGridFile(std::string_view text) {
     return grid;
 }
 
-bool ReadPuzzles(std::string_view text, std::vector<Puzzle>& puzzles, std::string& error) {
+bool ReadPuzzles(std::string_view text, std::vector<Puzzle>& puzzles, std::string& error,
+                 std::vector<long>* lines) {
     if (LooksLikeGridFile(text)) {
         const auto entries = GridFileCodec::EntryTexts(text);
         Puzzle puzzle{};
@@ -109,6 +110,7 @@ bool ReadPuzzles(std::string_view text, std::vector<Puzzle>& puzzles, std::strin
             }
         }
         puzzles.push_back(puzzle);
+        if (lines) lines->push_back(0);
         return true;
     }
     long number = 0;
@@ -129,6 +131,7 @@ bool ReadPuzzles(std::string_view text, std::vector<Puzzle>& puzzles, std::strin
                 block[static_cast<std::size_t>(blockRows) * 9 + c] = row[c];
             if (++blockRows == 9) {
                 puzzles.push_back(block);
+                if (lines) lines->push_back(number - 8);
                 blockRows = 0;
             }
             return;
@@ -140,6 +143,7 @@ bool ReadPuzzles(std::string_view text, std::vector<Puzzle>& puzzles, std::strin
             ok = false;
         } else if (parsed.kind == LineKind::Puzzle) {
             puzzles.push_back(parsed.puzzle);
+            if (lines) lines->push_back(number);
         }
     });
     if (ok && blockRows > 0) blockBroken(number);

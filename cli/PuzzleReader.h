@@ -35,7 +35,9 @@ bool LooksLikeGridFile(std::string_view text);
 // Every puzzle of the text: the puzzle lines and blocks of nine lines of nine squares (blanks
 // allowed between them), or the one grid file (its locked squares holding a
 // digit are the givens). False with a message naming the line or entry on malformed input.
-bool ReadPuzzles(std::string_view text, std::vector<Puzzle>& puzzles, std::string& error);
+// When lines is given, it receives the line each puzzle starts on (0 for the grid file).
+bool ReadPuzzles(std::string_view text, std::vector<Puzzle>& puzzles, std::string& error,
+                 std::vector<long>* lines = nullptr);
 
 // The puzzle as one line: digits for givens, '.' for empty squares.
 std::string PuzzleLine(const Puzzle& puzzle);

@@ -309,6 +309,31 @@ TEST(CliSolve, RepeatedGivensPrintTheEngineMessage) {
         EXPECT_TRUE(std::regex_match(m, text)) << m;
 }
 
+TEST(CliSolve, EveryPuzzleWithoutItsOneAnswerIsNamedOnStandardError) {
+    const std::string easy = SetLines("easy.txt")[0];
+    const std::string two = SetLines("two_solutions.txt")[0];
+    const std::string none = SetLines("unsolvable.txt")[0];
+    const std::string input = "# a set\n" + easy + "\n" + two + "\n\n" + none + "\n" + easy + "\n";
+    Result r = RunCli({"solve"}, input);
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(Lines(r.out).size(), 4u);
+    EXPECT_EQ(Lines(r.out)[2], Givens(none));
+    EXPECT_EQ(Lines(r.err),
+              (std::vector<std::string>{
+                  "corvane-cli: input, line 3: several solutions: one of them printed",
+                  "corvane-cli: input, line 5: no solution"}));
+    // Several solutions alone: one of them, and status 0 as documented.
+    r = RunCli({"solve"}, two + "\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Lines(r.err).size(), 1u);
+    // A file is named by its path.
+    r = RunCli({"solve", SetPath("unsolvable.txt")});
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(Lines(r.err).size(), 50u);
+    EXPECT_EQ(Lines(r.err)[49],
+              "corvane-cli: " + SetPath("unsolvable.txt") + ", line 50: no solution");
+}
+
 TEST(CliSolve, UnsolvablePuzzlesEndAtOnceWithoutAQuestion) {
     const std::vector<std::string> puzzles = SetLines("unsolvable.txt");
     const std::string input = puzzles[0] + "\n" + puzzles[1] + "\n";
