@@ -6,7 +6,14 @@ here="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${CORVANE_RELEASE_BUILD_DIR:-$here/build-release}"
 jobs="$(nproc)"
 start=$(date +%s)
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_WERROR=ON >/dev/null
+# GCC 12 at -O3 reports -Wrestrict for a literal joined to a temporary std::string, a known
+# false positive of that compiler that comes and goes with inlining: it stays a warning here,
+# every other warning fails the step.
+extra=()
+if c++ --version 2>/dev/null | head -n 1 | grep -q ' 12\.'; then
+  extra=(-DCMAKE_CXX_FLAGS=-Wno-error=restrict)
+fi
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_WERROR=ON "${extra[@]}" >/dev/null
 cmake --build "$build" --parallel "$jobs"
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout 600
