@@ -30,6 +30,7 @@
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
+#include "services/Platform.h"
 #include "services/PrintSettings.h"
 
 using ErrorHandling::Guard;
@@ -372,6 +373,7 @@ void wOptions::cmdCommands_Click(int index) {
             return;
         }
         if (index != 1) return;
+        if (!PrintFieldsInRange()) return;
 
         // Every key in one rewrite of the settings file, however large it is.
         const IniParamProcs::WriteBatch batch;
@@ -401,6 +403,36 @@ void wOptions::cmdCommands_Click(int index) {
                 WriteSetting("Options", "LevelValue", std::to_string(level));
         done(QDialog::Accepted);
     });
+}
+
+bool wOptions::PrintFieldsInRange() {
+    const struct {
+        const char* caption;
+        QLineEdit* edit;
+        const PrintSettings::Range& range;
+    } fields[] = {{"Dimension de la grille", txtGridSize, PrintSettings::GridSize},
+                  {"Marge Haute", txtMarginTop, PrintSettings::MarginTop},
+                  {"Marge Gauche", txtMarginLeft, PrintSettings::MarginLeft}};
+    for (const auto& [caption, edit, range] : fields) {
+        const std::string text = edit->text().trimmed().toStdString();
+        double value = 0;
+        try {
+            value = Conversions::ToDecimal(text);
+        } catch (const ErrorHandling::AppError&) {
+            continue;  // not a number: stored as typed, printing reports it
+        }
+        if (value >= range.min && value <= range.max) continue;
+        // The page tab, the field, and what it takes: the dialog stays open for the change.
+        tbsOnglets->setCurrentWidget(frmPages[3]);
+        Platform::MsgBox(std::string("« ") + caption + " » : " + text +
+                             " mm est hors des limites permises (" +
+                             PrintSettings::RangeText(range) + " mm).",
+                         Platform::Buttons::OK, Platform::Icon::Exclamation);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void wOptions::RepaintGrids() {

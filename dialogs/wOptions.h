@@ -72,6 +72,9 @@ private:
     void Form_Load();
     void SetSwatchColor(int index, long color);
     void RepaintGrids();
+    // False, after telling which and showing it, when a print field holds a number outside the
+    // range printing accepts.
+    bool PrintFieldsInRange();
 
     std::array<long, 7> mSwatch{};
     int mHelpContext = 0;

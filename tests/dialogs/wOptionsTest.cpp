@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -6,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -223,6 +225,34 @@ private slots:
             if (label->text().startsWith("mm")) units << label->text();
         units.sort();
         QCOMPARE(units, QStringList({"mm (de 0 à 150)", "mm (de 0 à 150)", "mm (de 20 à 200)"}));
+    }
+
+    // A number outside the range printing accepts is refused at Ok: the dialog stays open on
+    // that field and nothing is written.
+    void okRefusesAPrintNumberOutOfItsRange() {
+        wOptions d;
+        d.show();
+        d.tbsOnglets->setCurrentIndex(2);
+        d.txtMarginTop->setText("160");
+        d.chkNoSplash->setChecked(true);
+        if (const char* dir = std::getenv("CORVANE_SHOTS")) {
+            QApplication::processEvents();
+            d.grab().save(QString("%1/preferences-impression.png").arg(dir));
+        }
+        d.tbsOnglets->setCurrentIndex(0);
+        d.cmdCommands_Click(1);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.tbsOnglets->currentIndex(), 2);
+        QCOMPARE(Scripted().boxes.size(), std::size_t(1));
+        QCOMPARE(Scripted().boxes[0].text,
+                 std::string("« Marge Haute » : 160 mm est hors des limites permises (de 0 à "
+                             "150 mm)."));
+        QCOMPARE(Option("MarginTop"), std::string("absent"));
+        QCOMPARE(Option("NoSplash"), std::string("absent"));
+        d.txtMarginTop->setText("150");
+        d.cmdCommands_Click(1);
+        QVERIFY(d.isHidden());
+        QCOMPARE(Option("MarginTop"), std::string("150"));
     }
 
     void okWritesEveryKeyButTheColoursWhenNoneChanged() {
