@@ -724,6 +724,21 @@ TEST_F(RegBaseTest, WorksWithoutTheDatabaseTools) {
     EXPECT_TRUE(fs::exists(DesktopFile()));
 }
 
+// The entry as Debian 12's desktop-file-validate reads it, when the tool is installed.
+TEST_F(RegBaseTest, TheBuildEntryPassesDesktopFileValidate) {
+    const std::string tool = "/usr/bin/desktop-file-validate";
+    if (!fs::exists(tool)) GTEST_SKIP() << "desktop-file-validate is not installed";
+    for (const std::string& path :
+         {std::string(kProgram), std::string("/home/léa/Mes jeux/100% \"sûr\"/corvane")}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(Register(path));
+        const std::string out = data + "/validate.log";
+        EXPECT_EQ(std::system((tool + " '" + DesktopFile() + "' >'" + out + "' 2>&1").c_str()), 0)
+            << ReadWholeFile(out);
+        EXPECT_EQ(ReadWholeFile(out), "");
+    }
+}
+
 // The package as shared-mime-info itself reads it, when the real tool is installed.
 TEST_F(RegBaseTest, TheRealMimeDatabaseMapsTheExtensionToTheType) {
     const std::string tool = "/usr/bin/update-mime-database";
