@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/BookletCommand.h"
 #include "app/EngineRunGuard.h"
 #include "app/HintCommand.h"
 #include "app/MostRecentFilesClass.h"
@@ -185,6 +186,8 @@ void wMain::BuildMenus() {
     sep(file, "mnuFileSep1");
     connect(add(file, "mnuFilePrint", "&Imprimer la grille"), &QAction::triggered, this,
             &wMain::mnuFilePrint_Click);
+    connect(add(file, "mnuFileBooklet", "Imprimer un &carnet..."), &QAction::triggered, this,
+            &wMain::mnuFileBooklet_Click);
     sep(file, "mnuFileSepMRU");
     QAction* mru0 = add(file, "mnuFileMRU", "(Vide)");
     mru0->setVisible(false);
@@ -935,6 +938,10 @@ void wMain::mnuHelpSolve_Click() {
                              Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
         if (answer == Platform::Answer::OK) grid->SolveGrid();
     });
+}
+
+void wMain::mnuFileBooklet_Click() {
+    Guard("wMain.mnuFileBooklet_Click", [&] { BookletCommand::Run(*this); });
 }
 
 void wMain::mnuHelpHint_Click() {

@@ -120,6 +120,7 @@ public slots:
     void mnuHelpAsk_Click();
     void mnuHelpSolve_Click();
     void mnuHelpHint_Click();
+    void mnuFileBooklet_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -102,7 +102,10 @@ Hint FindHint(const GridDocument& document) {
 }
 
 std::string RatingText(const GridDocument& document) {
-    const Techniques::Grid givens = Givens(document);
+    return RatingText(Givens(document));
+}
+
+std::string RatingText(const Techniques::Grid& givens) {
     if (!SolutionCount::Consistent(givens) || SolutionCount::Count(givens, 2) != 1) return "";
     const Techniques::Rating r = Techniques::Rate(givens);
     if (!r.solved) return "";

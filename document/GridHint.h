@@ -44,6 +44,7 @@ Hint FindHint(const GridDocument& document);
 
 // The rating text of the givens ("X-Wing, 412 points"), or "" when they have no single solution.
 std::string RatingText(const GridDocument& document);
+std::string RatingText(const Techniques::Grid& givens);
 
 // What the hint changes and the grid it was found on: a second press applies it only on the same
 // grid (values, locks and inhibitions).

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "printing/BookletPrint.h"
+
+class QWidget;
+class wGrid;
+class wMain;
+
+// "Imprimer un carnet..." of the File menu: puzzles generated at a level or taken from the open
+// grids, printed as a booklet with their ratings and, on the last page, their solutions.
+namespace BookletCommand {
+
+// Generates count puzzles at the level (7 Débutant .. 4 Difficile) behind the progress window;
+// fewer when the player stopped it or a generation was abandoned.
+std::vector<BookletPrint::Puzzle> Generate(QWidget* owner, int level, int count);
+
+// The puzzle of a grid window: its locked squares, their solution and their rating.
+BookletPrint::Puzzle FromGrid(const wGrid& grid);
+
+// The command: asks for the booklet, gathers the puzzles, then prints.
+void Run(wMain& main);
+
+}  // namespace BookletCommand

@@ -1,0 +1,93 @@
+#include "dialogs/wBooklet.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "dialogs/CommandButtons.h"
+
+wBooklet::wBooklet(int openGrids, QWidget* owner) : QDialog(owner), mOpenGrids(openGrids) {
+    setObjectName("wBooklet");
+    setWindowTitle("Imprimer un carnet");
+    setModal(true);
+    auto* column = new QVBoxLayout(this);
+    optSource[0] = new QRadioButton("Générer des grilles au niveau :", this);
+    optSource[0]->setObjectName("optSource0");
+    cboLevel = new QComboBox(this);
+    cboLevel->setObjectName("cboLevel");
+    cboLevel->addItems({"Débutant", "Facile", "Moyen", "Difficile"});
+    cboLevel->setCurrentIndex(3);
+    auto* generated = new QHBoxLayout;
+    generated->addWidget(optSource[0]);
+    generated->addWidget(cboLevel);
+    generated->addStretch();
+    column->addLayout(generated);
+    optSource[1] =
+        new QRadioButton(QString("Prendre les grilles ouvertes (%1)").arg(openGrids), this);
+    optSource[1]->setObjectName("optSource1");
+    optSource[1]->setEnabled(openGrids > 0);
+    column->addWidget(optSource[1]);
+    optSource[0]->setChecked(true);
+
+    auto* form = new QFormLayout;
+    cboPerPage = new QComboBox(this);
+    cboPerPage->setObjectName("cboPerPage");
+    cboPerPage->addItems({"1", "2", "4", "6"});
+    cboPerPage->setCurrentIndex(2);
+    form->addRow("Grilles par page :", cboPerPage);
+    txtPages = new QSpinBox(this);
+    txtPages->setObjectName("txtPages");
+    txtPages->setRange(1, 20);
+    txtPages->setValue(2);
+    form->addRow("Nombre de pages :", txtPages);
+    column->addLayout(form);
+    lblCount = new QLabel(this);
+    lblCount->setObjectName("lblCount");
+    column->addWidget(lblCount);
+
+    for (QRadioButton* o : optSource)
+        connect(o, &QRadioButton::toggled, this, [this] { UpdateCount(); });
+    connect(cboPerPage, &QComboBox::currentIndexChanged, this, [this] { UpdateCount(); });
+    connect(txtPages, &QSpinBox::valueChanged, this, [this] { UpdateCount(); });
+    cmdCommands = AddCommandButtons(this, column, [this](int index) { cmdCommands_Click(index); });
+    UpdateCount();
+}
+
+int wBooklet::Level() const {
+    return 7 - cboLevel->currentIndex();
+}
+
+int wBooklet::PerPage() const {
+    return cboPerPage->currentText().toInt();
+}
+
+bool wBooklet::FromOpenGrids() const {
+    return optSource[1]->isChecked();
+}
+
+int wBooklet::Count() const {
+    return FromOpenGrids() ? mOpenGrids : PerPage() * txtPages->value();
+}
+
+void wBooklet::UpdateCount() {
+    // The open grids decide the count; the page count follows from them.
+    txtPages->setEnabled(!FromOpenGrids());
+    cboLevel->setEnabled(!FromOpenGrids());
+    const int pages = (Count() + PerPage() - 1) / PerPage();
+    lblCount->setText(QString("%1 grille%2 sur %3 page%4, puis les solutions")
+                          .arg(Count())
+                          .arg(Count() > 1 ? "s" : "")
+                          .arg(pages)
+                          .arg(pages > 1 ? "s" : ""));
+}
+
+void wBooklet::cmdCommands_Click(int index) {
+    mOk = index == 1;
+    // Hidden, not destroyed: the caller still reads the choices.
+    hide();
+    setResult(mOk ? QDialog::Accepted : QDialog::Rejected);
+}
