@@ -150,11 +150,19 @@ wMain::wMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 wMain::~wMain() {
-    // Grid windows go before the frame so that none calls back into a half-destroyed window.
-    for (QMdiSubWindow* sub : mMdi->subWindowList())
-        delete sub;
+    // Grid windows go before the frame so that none calls back into a half-destroyed window;
+    // closed ones too, which the area no longer lists but whose deletion is still pending.
+    QList<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow* sub : mMdi->findChildren<QMdiSubWindow*>())
+        subs.append(sub);
+    for (const QPointer<QMdiSubWindow>& sub : subs)
+        delete sub.data();
     if (instance == this) instance = nullptr;
     GridHost::Withdraw(this);
+    // The aids filter events of this window's widgets; they must be gone before the widgets'
+    // own teardown sends events to a frame that is no longer a wMain.
+    delete mAids;
+    mAids = nullptr;
 }
 
 void wMain::BuildMenus() {
