@@ -19,6 +19,7 @@
 #include "services/ColorSlots.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
+#include "support/MainWindowFixture.h"
 #include "support/QtTestSupport.h"
 
 namespace {
@@ -47,10 +48,8 @@ const char* const OtherKeys[] = {"GridSize",    "MarginTop", "MarginLeft", "Line
 
 }  // namespace
 
-class wOptionsTest : public QObject {
+class wOptionsTest : public QObject, MainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TempEnv> env;
 
     static std::string LoadFailure(long number) {
         return ErrorHandling::BuildErrorMessage("wOptions.Form_Load", number);
@@ -58,8 +57,7 @@ class wOptionsTest : public QObject {
 
 private slots:
     void init() {
-        env = std::make_unique<TempEnv>();
-        Scripted().Reset();
+        Start(Window::None);
         ColorSlots::Colors = ColorSlots::Defaults;
     }
 
