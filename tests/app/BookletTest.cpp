@@ -41,7 +41,8 @@ bool Inside(const BookletLayout::Box& b) {
 // Answers the booklet dialog (8 puzzles, "Difficile", 4 a page) and then the printer choice
 // (the PDF entry), whichever comes up.
 void AnswerDialogs(int perPageIndex, int pages) {
-    auto* timer = new QTimer;
+    // Owned by the application, so that a timer still waiting when the test ends goes with it.
+    auto* timer = new QTimer(qApp);
     timer->setInterval(10);
     auto answered = std::make_shared<int>(0);
     auto tries = std::make_shared<int>(0);
