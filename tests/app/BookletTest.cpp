@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,6 +207,34 @@ private slots:
             // The page's corner stays blank.
             QVERIFY(InkIn(page, QRectF(0, 0, 20, 20)) < 0.01);
         }
+    }
+
+    void theDialogCountsWhatTheChoicesGive() {
+        wBooklet dialog(3, main.get());
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QString("Imprimer un carnet"));
+        // By default: "Difficile", 4 a page, 2 pages.
+        QCOMPARE(dialog.Level(), 4);
+        QCOMPARE(dialog.Count(), 8);
+        QCOMPARE(dialog.lblCount->text(), QString("8 grilles sur 2 pages, puis les solutions"));
+        dialog.cboPerPage->setCurrentIndex(0);
+        dialog.txtPages->setValue(1);
+        QCOMPARE(dialog.lblCount->text(), QString("1 grille sur 1 page, puis les solutions"));
+        dialog.cboPerPage->setCurrentIndex(3);
+        dialog.optSource[1]->setChecked(true);
+        QCOMPARE(dialog.Count(), 3);
+        QVERIFY(!dialog.txtPages->isEnabled());
+        QVERIFY(!dialog.cboLevel->isEnabled());
+        QCOMPARE(dialog.lblCount->text(), QString("3 grilles sur 1 page, puis les solutions"));
+        if (const char* dir = std::getenv("CORVANE_SHOTS")) {
+            QApplication::processEvents();
+            dialog.grab().save(QString("%1/booklet-dialog.png").arg(dir));
+        }
+        // Without open grids, taking them is not offered.
+        wBooklet none(0, main.get());
+        QVERIFY(!none.optSource[1]->isEnabled());
+        none.cmdCommands[0]->click();
+        QVERIFY(!none.Ok());
     }
 
     void generatedPuzzlesAreUniqueAndRated() {
