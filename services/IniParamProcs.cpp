@@ -96,11 +96,14 @@ LineView Classify(std::string_view text) {
     return line;
 }
 
-// Calls visit(line) for each line without its line end; visit returns false to stop. A UTF-8
-// byte order mark is skipped, and CR LF, LF and a CR alone each end a line.
+// Calls visit(line) for each line without its line end; visit returns false to stop. UTF-8
+// byte order marks at the start are skipped (all of them, or a rewrite, which writes none, would
+// turn a second one into the first and read the file differently), and CR LF, LF and a CR alone
+// each end a line.
 template <class Visit>
 void ForEachLine(std::string_view text, Visit&& visit) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    while (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto end = text.find_first_of("\r\n", pos);

@@ -256,6 +256,7 @@ TEST_F(IniFile, ByteOrderMarkAndEveryLineEndAreRead) {
         {"[Options]\rA=1\rB=2\r", "CR"},
         {"[Options]\nA=1\r\nB=2", "LF"},
         {"\xEF\xBB\xBF[Options]\rA=1\n\rB=2\r\n", "mixed"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[Options]\r\nA=1\r\nB=2\r\n", "two BOMs"},
     };
     for (const auto& c : cases) {
         Write(c.text);
