@@ -62,7 +62,8 @@ bool clsGrid::Complete() const {
     return true;
 }
 
-bool clsGrid::Verified() const {
+// The same test square by square, for values outside 1..9 (a grid file may hold one).
+bool clsGrid::VerifiedSlowly() const {
     for (const clsCell& a : mCells) {
         if (a.Value() == 0) return false;
         for (const clsCell& b : mCells) {
@@ -75,24 +76,46 @@ bool clsGrid::Verified() const {
     return true;
 }
 
+bool clsGrid::Verified() const {
+    // Every square filled, and each digit at most once in its row, column and block: by masks.
+    std::array<unsigned, 10> rows{}, cols{}, blocks{};
+    for (const clsCell& cell : mCells) {
+        const int v = cell.Value();
+        if (v == 0) return false;
+        if (v > 9) return VerifiedSlowly();
+        const unsigned bit = 1u << v;
+        unsigned& r = rows[cell.Row() % 10];
+        unsigned& c = cols[cell.Col() % 10];
+        unsigned& b = blocks[cell.SubGrid() % 10];
+        if ((r | c | b) & bit) return false;
+        r |= bit;
+        c |= bit;
+        b |= bit;
+    }
+    return true;
+}
+
 bool clsGrid::Solved() const {
     return mSolved;
 }
 
 void clsGrid::ManageAvails() {
     Guard("clsGrid.ManageAvails", [&] {
-        for (clsCell& cell : mCells)
-            for (int d = 1; d <= 9; ++d)
-                cell.SetAvail(d, true);
-        if (mNoAutoMask) return;
-        for (const clsCell& given : mCells) {
-            const int v = given.Value();
-            if (v == 0) continue;
-            for (clsCell& other : mCells) {
-                if (other.Row() == given.Row() || other.Col() == given.Col() ||
-                    other.SubGrid() == given.SubGrid())
-                    other.SetAvail(v, false);
+        // A digit is ruled out of a square when its row, column or block holds it.
+        std::array<unsigned, 10> rows{}, cols{}, blocks{};
+        if (!mNoAutoMask)
+            for (const clsCell& cell : mCells) {
+                const int v = cell.Value();
+                if (v < 1 || v > 9) continue;
+                rows[cell.Row() % 10] |= 1u << v;
+                cols[cell.Col() % 10] |= 1u << v;
+                blocks[cell.SubGrid() % 10] |= 1u << v;
             }
+        for (clsCell& cell : mCells) {
+            const unsigned used =
+                rows[cell.Row() % 10] | cols[cell.Col() % 10] | blocks[cell.SubGrid() % 10];
+            for (int d = 1; d <= 9; ++d)
+                cell.SetAvail(d, !(used & (1u << d)));
         }
     });
 }

@@ -38,6 +38,8 @@ public:
     void CopyFrom(const clsGrid& source);
 
 private:
+    bool VerifiedSlowly() const;
+
     std::array<clsCell, 81> mCells;
     bool mSolved = false;
     bool mNoSolution = false;

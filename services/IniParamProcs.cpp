@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -263,6 +264,9 @@ PendingRewrite& Pending() {
     return pending;
 }
 
+// Files this process has written, counted: the read cache never trusts a file across one.
+std::uint64_t gStoreWrites = 0;
+
 // The document of a file whose rewrite is pending, or null.
 const IniDocument* PendingDocument(const std::string& file) {
     const PendingRewrite& p = Pending();
@@ -298,6 +302,7 @@ void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
     const std::string after = doc.Serialize();
     if (existed && after == before) return;
     FilesPaths::WriteFileAtomic(file, after);
+    ++gStoreWrites;
 }
 
 }  // namespace
@@ -315,7 +320,16 @@ struct ParsedFile {
     timespec mtime{};
     timespec ctime{};
     IniDocument doc;
+    // The last look at the file, when it was settled: until a few milliseconds later, and unless
+    // this process wrote a file since, the parse is served without asking the file system.
+    std::chrono::steady_clock::time_point checked{};
+    bool trusted = false;
+    std::uint64_t writes = 0;
 };
+
+// How long a settled file is served without a look at it. Settings reads come in bursts (a
+// generation reads one at every clue choice); another program's change shows within this time.
+constexpr std::chrono::milliseconds TrustFor{4};
 
 bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -324,6 +338,11 @@ bool SameTime(const timespec& a, const timespec& b) {
 const IniDocument& CachedDocument(const std::string& file) {
     static ParsedFile cache;
     static const IniDocument empty;
+    const auto steadyNow = std::chrono::steady_clock::now();
+    if (cache.trusted && cache.path == file && cache.writes == gStoreWrites &&
+        steadyNow - cache.checked < TrustFor)
+        return cache.doc;
+    cache.trusted = false;
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         cache.path.clear();
@@ -335,8 +354,12 @@ const IniDocument& CachedDocument(const std::string& file) {
     const bool settled = now.tv_sec - st.st_mtim.tv_sec > 2 && now.tv_sec - st.st_ctim.tv_sec > 2;
     if (settled && cache.path == file && cache.dev == st.st_dev && cache.ino == st.st_ino &&
         cache.size == st.st_size && SameTime(cache.mtime, st.st_mtim) &&
-        SameTime(cache.ctime, st.st_ctim))
+        SameTime(cache.ctime, st.st_ctim)) {
+        cache.trusted = true;
+        cache.checked = steadyNow;
+        cache.writes = gStoreWrites;
         return cache.doc;
+    }
     std::string text;
     if (!FilesPaths::ReadFileText(file, text)) {
         cache.path.clear();
@@ -380,8 +403,10 @@ WriteBatch::~WriteBatch() {
     if (!p.file.empty() && !p.refused) {
         const std::string after = p.doc.Serialize();
         // A file that was absent is created only when something was written into it.
-        if (p.existed ? after != p.before : !after.empty())
+        if (p.existed ? after != p.before : !after.empty()) {
             FilesPaths::WriteFileAtomic(p.file, after);
+            ++gStoreWrites;
+        }
     }
     p = PendingRewrite{};
 }
@@ -394,11 +419,14 @@ namespace {
 
 const char* const SettingsName = "corvane.ini";
 
-std::string ExecutableFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return exe.parent_path().string();
+// The executable does not move while it runs: its folder is read once.
+const std::string& ExecutableFolder() {
+    static const std::string folder = [] {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : exe.parent_path().string();
+    }();
+    return folder;
 }
 
 std::string XdgSettingsPath() {
@@ -440,7 +468,22 @@ std::string SettingsFilePathFor(const std::string& executableFolder) {
 }
 
 std::string SettingsFilePath() {
-    return SettingsFilePathFor(ExecutableFolder());
+    if (const char* env = std::getenv("CORVANE_INI"); env && *env) return env;
+    // Which folder holds the file is decided by a few file-system calls: the answer is kept as
+    // briefly as a parsed file, and for as long as the environment that names the folders.
+    static std::string path, environment;
+    static std::chrono::steady_clock::time_point decided{};
+    const char* home = std::getenv("HOME");
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string now = home ? home : "";
+    now += '\n';
+    now += xdg ? xdg : "";
+    const auto at = std::chrono::steady_clock::now();
+    if (!path.empty() && now == environment && at - decided < TrustFor) return path;
+    path = SettingsFilePathFor(ExecutableFolder());
+    environment = now;
+    decided = at;
+    return path;
 }
 
 std::string ReadSetting(const std::string& section, const std::string& key,

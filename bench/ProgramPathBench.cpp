@@ -1,0 +1,146 @@
+// The program's own path against the engine alone: puzzles generated and solved through clsGrid,
+// with the settings read from a real settings file at their point of use, as the program reads
+// them, beside the same work done with the settings given once (as corvane-cli does).
+//   taskset -c 2 ./corvane-bench-program [--runs 5] [--count 300]
+// The settings file is $CORVANE_INI when set, else the one the program would use beside this
+// executable (written with the defaults when absent).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/ExcelProcs.h"
+#include "model/EngineHandOver.h"
+#include "model/clsGrid.h"
+#include "services/IniParamProcs.h"
+#include "services/Platform.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class ShownProgress final : public ExcelProcs::ProgressSink {
+public:
+    bool ProgressVisible() const override { return true; }
+    void SetProgress(float) override {}
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::vector<EngineHandOver::Squares> ReadSet(const std::string& path) {
+    std::vector<EngineHandOver::Squares> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 81 || line[0] == '#') continue;
+        EngineHandOver::Squares p{};
+        for (std::size_t i = 0; i < 81; ++i)
+            p[i] = line[i] >= '1' && line[i] <= '9' ? static_cast<std::uint8_t>(line[i] - '0') : 0;
+        out.push_back(p);
+    }
+    return out;
+}
+
+// Median time per puzzle of one run: through clsGrid reading the settings file, or through the
+// hand-over with the settings given once.
+double Generate(int level, long count, bool program, std::uint64_t seed) {
+    ExcelProcs::StreamRandom random(seed);
+    ExcelProcs::SetRandomSource(&random);
+    ExcelProcs::Overrides overrides;
+    if (!program) {
+        overrides.level = level;
+        overrides.resolLoop = 0;
+    }
+    ExcelProcs::SetOverrides(overrides);
+    IniParamProcs::WriteSetting("Options", "LevelValue", std::to_string(level));
+    std::vector<double> times;
+    for (long i = 0; i < count; ++i) {
+        const Clock::time_point start = Clock::now();
+        if (program) {
+            clsGrid grid;
+            grid.CreateGrid();
+        } else {
+            EngineHandOver::Create();
+        }
+        times.push_back(Ms(Clock::now() - start));
+    }
+    ExcelProcs::SetRandomSource(nullptr);
+    return Median(times);
+}
+
+double Solve(const std::vector<EngineHandOver::Squares>& set, bool program) {
+    ExcelProcs::StreamRandom random(7);
+    ExcelProcs::SetRandomSource(&random);
+    ExcelProcs::Overrides overrides;
+    if (!program) overrides.resolLoop = 0;
+    ExcelProcs::SetOverrides(overrides);
+    std::vector<double> times;
+    for (const EngineHandOver::Squares& givens : set) {
+        const Clock::time_point start = Clock::now();
+        if (program) {
+            clsGrid grid;
+            for (int i = 1; i <= 81; ++i)
+                if (givens[static_cast<std::size_t>(i - 1)]) {
+                    grid.Cells(i)->SetValue(givens[static_cast<std::size_t>(i - 1)]);
+                    grid.Cells(i)->SetLocked(true);
+                }
+            grid.SolveGrid();
+        } else {
+            EngineHandOver::Solve(givens);
+        }
+        times.push_back(Ms(Clock::now() - start));
+    }
+    ExcelProcs::SetRandomSource(nullptr);
+    return Median(times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    long count = 300;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--runs") runs = std::atoi(argv[i + 1]);
+        if (a == "--count") count = std::atol(argv[i + 1]);
+    }
+    Platform::QuietPlatform platform;
+    Platform::Install(&platform);
+    ShownProgress progress;
+    ExcelProcs::SetProgressSink(&progress);
+    std::printf("settings file: %s\n", IniParamProcs::SettingsFilePath().c_str());
+    std::printf("%-22s %12s %12s %8s\n", "work (median per grid)", "engine ms", "program ms",
+                "ratio");
+    for (int level : {5, 4}) {
+        std::vector<double> engine, program;
+        for (int r = 0; r < runs; ++r) {
+            engine.push_back(Generate(level, count, false, 1000 + static_cast<std::uint64_t>(r)));
+            program.push_back(Generate(level, count, true, 1000 + static_cast<std::uint64_t>(r)));
+        }
+        std::printf("generate, level %d      %12.4f %12.4f %8.3f\n", level, Median(engine),
+                    Median(program), Median(program) / Median(engine));
+    }
+    for (const char* name : {"easy.txt", "top1465.txt"}) {
+        const auto set = ReadSet(std::string(CORVANE_PUZZLES) + "/" + name);
+        std::vector<double> engine, program;
+        for (int r = 0; r < runs; ++r) {
+            engine.push_back(Solve(set, false));
+            program.push_back(Solve(set, true));
+        }
+        std::printf("solve %-16s %12.4f %12.4f %8.3f\n", name, Median(engine), Median(program),
+                    Median(program) / Median(engine));
+    }
+    Platform::Install(nullptr);
+    return 0;
+}
