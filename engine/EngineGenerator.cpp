@@ -43,6 +43,46 @@ void CopyBoldTexts(const Sheet& spare) {
     }
 }
 
+// Squares 1..81 as bits 0..80.
+struct SquareSet {
+    std::uint64_t lo = 0, hi = 0;
+    void Add(int s) { (s <= 64 ? lo : hi) |= std::uint64_t{1} << ((s - 1) % 64); }
+    bool Meets(const SquareSet& other) const { return ((lo & other.lo) | (hi & other.hi)) != 0; }
+};
+
+// The smallest unavoidable sets of a complete grid: four squares on two rows of one band and two
+// columns of different stacks (or the same across), holding a, b / b, a. Swapping them gives
+// another complete grid, so a puzzle without a clue among them has two solutions at least: the
+// exact count need not be asked.
+struct Rectangles {
+    std::array<SquareSet, 486> sets;
+    int count = 0;
+
+    explicit Rectangles(const std::array<int, 82>& grid) {
+        auto at = [&](int r, int c) { return grid[static_cast<std::size_t>(SquareAt(r, c))]; };
+        for (int r1 = 1; r1 <= 9; ++r1)
+            for (int r2 = r1 + 1; r2 <= 9; ++r2)
+                for (int c1 = 1; c1 <= 9; ++c1)
+                    for (int c2 = c1 + 1; c2 <= 9; ++c2) {
+                        const bool sameBand = (r1 - 1) / 3 == (r2 - 1) / 3;
+                        const bool sameStack = (c1 - 1) / 3 == (c2 - 1) / 3;
+                        if (sameBand == sameStack) continue;
+                        if (at(r1, c1) != at(r2, c2) || at(r1, c2) != at(r2, c1)) continue;
+                        SquareSet& set = sets[static_cast<std::size_t>(count++)];
+                        set.Add(SquareAt(r1, c1));
+                        set.Add(SquareAt(r1, c2));
+                        set.Add(SquareAt(r2, c1));
+                        set.Add(SquareAt(r2, c2));
+                    }
+    }
+
+    bool EachMeets(const SquareSet& clues) const {
+        for (int i = 0; i < count; ++i)
+            if (!sets[static_cast<std::size_t>(i)].Meets(clues)) return false;
+        return true;
+    }
+};
+
 }  // namespace
 
 namespace detail {
@@ -134,10 +174,19 @@ bool MakePuzzle() {
     Platform::IPlatform& platform = Platform::Current();
     // The bar fills over each hundred candidates, then starts again.
     constexpr long long BarLength = 100;
+    // The answer stays the same for every candidate.
+    std::array<int, 82> grid{};
+    for (int s = 1; s <= 81; ++s)
+        grid[static_cast<std::size_t>(s)] =
+            static_cast<int>(NumericValue(AnswerCells()[static_cast<std::size_t>(s)]->Value()));
+    const Rectangles rectangles(grid);
     for (long long candidate = 1;; ++candidate) {
         ChooseClues();
         Answer().Copy(spareRange);
-        if (SolutionCount::Count(CluesOf(spare), 2) == 1) break;
+        SquareSet clues;
+        for (int s = 1; s <= 81; ++s)
+            if (spare[static_cast<std::size_t>(s)]->Font().Bold()) clues.Add(s);
+        if (rectangles.EachMeets(clues) && SolutionCount::Count(CluesOf(spare), 2) == 1) break;
         ++stats.rejectedCandidates;
         // Between candidates the window is live and read: Annuler stops at once, with the
         // last candidate in the ranges.
