@@ -97,14 +97,13 @@ LineView Classify(std::string_view text) {
     return line;
 }
 
-// Calls visit(line) for each line without its line end; visit returns false to stop. UTF-8
-// byte order marks at the start are skipped (all of them, or a rewrite, which writes none, would
-// turn a second one into the first and read the file differently), and CR LF, LF and a CR alone
-// each end a line.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Calls visit(line) for each line without its line end; visit returns false to stop. A UTF-8
+// byte order mark is skipped, and CR LF, LF and a CR alone each end a line.
 template <class Visit>
 void ForEachLine(std::string_view text, Visit&& visit) {
-    while (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+    if (text.substr(0, 3) == ByteOrderMark) text.remove_prefix(3);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto end = text.find_first_of("\r\n", pos);
@@ -239,7 +238,10 @@ bool IniDocument::DeleteSection(std::string_view section) {
 }
 
 std::string IniDocument::Serialize() const {
+    // A first line that itself starts with a byte order mark (a second one in the file read, or
+    // a later line once those before it are deleted) gets one before it, since a read skips one.
     std::string out;
+    if (!lines_.empty() && lines_.front().text.starts_with(ByteOrderMark)) out = ByteOrderMark;
     for (const Line& line : lines_) {
         out += line.text;
         out += "\r\n";

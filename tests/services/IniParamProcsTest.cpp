@@ -256,7 +256,6 @@ TEST_F(IniFile, ByteOrderMarkAndEveryLineEndAreRead) {
         {"[Options]\rA=1\rB=2\r", "CR"},
         {"[Options]\nA=1\r\nB=2", "LF"},
         {"\xEF\xBB\xBF[Options]\rA=1\n\rB=2\r\n", "mixed"},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF[Options]\r\nA=1\r\nB=2\r\n", "two BOMs"},
     };
     for (const auto& c : cases) {
         Write(c.text);
@@ -267,6 +266,15 @@ TEST_F(IniFile, ByteOrderMarkAndEveryLineEndAreRead) {
         EXPECT_EQ(Get("Options", "C"), "3") << c.form;
         EXPECT_EQ(Text().find("\xEF\xBB\xBF"), std::string::npos) << c.form;
     }
+    // A line that starts with a byte order mark is no header and keeps its mark through
+    // rewrites, also once it has become the first line.
+    Write("\xEF\xBB\xBF\xEF\xBB\xBF;x\r\nA=1\r\n\xEF\xBB\xBF[S]\r\nB=2\r\n");
+    SetIniValue("", "C", "3", file);
+    EXPECT_EQ(Text(), "\xEF\xBB\xBF\xEF\xBB\xBF;x\r\nA=1\r\n\xEF\xBB\xBF[S]\r\nB=2\r\nC=3\r\n");
+    Write("A=1\r\n\xEF\xBB\xBF[S]\r\nB=2\r\n");
+    DeleteIniKey("", "A", file);
+    EXPECT_EQ(Text(), "\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nB=2\r\n");
+    EXPECT_EQ(Get("", "B"), "2");
     // The empty section of a grid file with a BOM still starts at its first line.
     Write(
         "\xEF\xBB\xBF"
