@@ -110,13 +110,13 @@ int main(int argc, char** argv) {
         16);
 
     std::string big = "[]\r\n";
-    while (big.size() < 10u * 1024 * 1024)
+    while (big.size() < GridFileCodec::MaxFileSize - 20)
         big += "junk=0|0|0\r\n";
     big += "81=9|1|0\r\n";
     const std::string bigFile = (dir.path() + "/big.cv3").toStdString();
     FilesPaths::WriteFileAtomic(bigFile, big);
     Report(
-        "LoadFile of a 10 MB file", 10,
+        "LoadFile of a 1 MiB file (the largest taken)", 10,
         [&] {
             wGrid window;
             window.LoadFile(bigFile);

@@ -8,6 +8,7 @@
 #include "engine/SolutionCount.h"
 #include "services/ErrorHandling.h"
 #include "services/FilesPaths.h"
+#include "services/Platform.h"
 
 namespace {
 
@@ -325,22 +326,49 @@ std::vector<int> GridDocument::WrongSquares() const {
 
 // --- File --------------------------------------------------------------------------------------
 
-void GridDocument::SaveFile(const std::string& file) {
+bool GridDocument::SaveFile(const std::string& file) {
+    // Another program, or another Corvane, rewrote the file since it was read or written here:
+    // saving now would lose that version unasked.
+    if (mSeen && file == mSeenPath) {
+        const auto now = FilesPaths::IdentityOf(file);
+        if (now && *now != *mSeen &&
+            Platform::MsgBox(
+                "Le fichier « " + file +
+                    " » a été modifié en dehors de Corvane. Voulez-vous le remplacer ?",
+                Platform::Buttons::YesNo, Platform::Icon::Exclamation, 2) != Platform::Answer::Yes)
+            return false;
+    }
     GridFileCodec::Squares squares;
     for (int i = 1; i <= 81; ++i)
         squares[static_cast<std::size_t>(i - 1)] = GridFileCodec::SquareOf(CellAt(i));
     // Written whole beside the target and renamed over it: a failure leaves the old file.
     errno = 0;
-    if (!FilesPaths::WriteFileAtomic(file, GridFileCodec::FileText(squares)))
+    FilesPaths::FileIdentity written;
+    if (!FilesPaths::WriteFileAtomic(file, GridFileCodec::FileText(squares), &written))
         ErrorHandling::Raise(SaveFailure(errno));
+    mSeenPath = file;
+    mSeen = written;
     mGrid->SetModified(false);
+    return true;
 }
 
 bool GridDocument::LoadFile(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
     std::string text;
-    if (!FilesPaths::ReadFileText(file, text)) return false;
+    FilesPaths::FileIdentity identity;
+    const auto status =
+        FilesPaths::ReadRegularFile(file, text, GridFileCodec::MaxFileSize, &identity);
+    std::error_code ec;
+    // A folder is no file: false without a message, as for a missing one.
+    if (status == FilesPaths::ReadStatus::Missing || status == FilesPaths::ReadStatus::Failed ||
+        std::filesystem::is_directory(file, ec))
+        return false;
+    // A FIFO, a folder, a file too large to be a grid, or what is no grid text is refused before
+    // it fills the squares, so that saving can never replace it by a grid.
+    if (status != FilesPaths::ReadStatus::Ok || GridFileCodec::NotAGridReason(text)) {
+        Platform::MsgBox("Le fichier « " + file + " » n'est pas une grille Corvane.",
+                         Platform::Buttons::OK, Platform::Icon::Exclamation);
+        return false;
+    }
     const auto entries = GridFileCodec::EntryTexts(text);
     for (int i = 1; i <= 81; ++i) {
         // A malformed entry goes to the caller, which reports it.
@@ -350,6 +378,8 @@ bool GridDocument::LoadFile(const std::string& file) {
         cell.SetModified(false);
         NotifySquare(i);
     }
+    mSeenPath = file;
+    mSeen = identity;
     mJournal.Reset();
     ManageAvails();
     return true;

@@ -3,12 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/UndoJournal.h"
 #include "model/PuzzleText.h"
 #include "model/clsGrid.h"
+#include "services/FilesPaths.h"
 
 // The modes a value entry obeys, as the frame's check marks stand at the moment of the entry.
 struct PlayModes {
@@ -139,12 +141,16 @@ public:
 
     // --- File ----------------------------------------------------------------------------------
 
-    // Writes the grid file atomically and marks the squares saved. A failed write throws the
-    // error number of its cause (70, 61, 76 or 75) and leaves the squares modified and the
-    // earlier file as it was.
-    void SaveFile(const std::string& file);
+    // Writes the grid file atomically and marks the squares saved. When the file is the one read
+    // or written last and another version took its place since, asks first; false when the
+    // player keeps that version (the squares stay modified). A failed write throws the error
+    // number of its cause (70, 61, 76 or 75) and leaves the squares modified and the earlier
+    // file as it was.
+    bool SaveFile(const std::string& file);
     // Reads a grid file into the squares, marks them saved and resets the journal; false when the
-    // file is missing or unreadable. A malformed entry throws, with the squares before it read.
+    // file is missing or unreadable. A file that is no grid (a FIFO or a folder, over 1 MiB, not
+    // text, no entry of a square) is refused with a message and changes nothing. A malformed
+    // entry throws, with the squares before it read.
     bool LoadFile(const std::string& file);
 
     // --- Navigation ----------------------------------------------------------------------------
@@ -177,6 +183,9 @@ private:
     bool mKeyFollowsEntries = false;
     std::array<int, 81> mSolutionValues{};
     std::string mPath;
+    // The file read or written last, and which version of it that was.
+    std::string mSeenPath;
+    std::optional<FilesPaths::FileIdentity> mSeen;
     UndoJournal mJournal;
     std::vector<GridDocumentListener*> mListeners;
 };

@@ -135,6 +135,17 @@ bool EmptyHeader(std::string_view line) {
     return close != line.npos && line[close] == ']';
 }
 
+// A key line whose key names a square: "N=...", blanks allowed around N.
+bool SquareEntry(std::string_view line) {
+    const std::size_t eq = line.find('=');
+    if (eq == line.npos) return false;
+    std::string_view key = line.substr(0, eq);
+    const std::size_t b = key.find_first_not_of(" \t");
+    if (b == key.npos) return false;
+    key = key.substr(b, key.find_last_not_of(" \t") - b + 1);
+    return SquareKey(key) != 0;
+}
+
 }  // namespace
 
 std::optional<std::string> NotAGridReason(std::string_view fileText) {
@@ -149,15 +160,13 @@ std::optional<std::string> NotAGridReason(std::string_view fileText) {
     std::string_view body = fileText;
     if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
     if (IsBlankText(body)) return std::nullopt;
-    bool entry = false;
-    IniParamProcs::ForEachKey(fileText, "", [&](std::string_view key, std::string_view) {
-        entry = SquareKey(key) != 0;
-        return !entry;
+    // An entry of a square in any section: other sections are ignored, but such a file is
+    // still a grid file.
+    bool grid = false;
+    ForEachRawLine(body, [&](std::string_view line) {
+        grid = grid || EmptyHeader(line) || SquareEntry(line);
     });
-    if (entry) return std::nullopt;
-    bool header = false;
-    ForEachRawLine(body, [&](std::string_view line) { header = header || EmptyHeader(line); });
-    if (header) return std::nullopt;
+    if (grid) return std::nullopt;
     return "it holds no entry of a square";
 }
 

@@ -60,7 +60,8 @@ inline constexpr std::size_t MaxFileSize = std::size_t{1} << 20;
 // over MaxFileSize, a NUL byte, text that is neither UTF-8 nor 8-bit text (a control character
 // other than tab and the line ends, a byte the Windows code page leaves undefined), and text
 // with neither an entry of a square nor an empty-named section header. Empty or blank text (a
-// UTF-8 BOM, blanks and line ends alone) is an empty grid.
+// UTF-8 BOM, blanks and line ends alone) is an empty grid; entries under another section make
+// no squares but a grid file all the same.
 std::optional<std::string> NotAGridReason(std::string_view fileText);
 
 // EntryTexts, then ParseEntry for each key in order; the first malformed entry throws.

@@ -402,10 +402,7 @@ void wGrid::PrintGrid() {
 
 bool wGrid::SaveFile(const std::string& file) {
     bool result = false;
-    Guard("wGrid.SaveFile", [&] {
-        mDocument->SaveFile(file);
-        result = true;
-    });
+    Guard("wGrid.SaveFile", [&] { result = mDocument->SaveFile(file); });
     return result;
 }
 

@@ -47,7 +47,25 @@ std::string FileDialog(Platform::Owner owner, const std::string& filter, bool sa
     return chosen;
 }
 
-ReadStatus ReadRegularFile(const std::string& file, std::string& text, std::size_t maxSize) {
+namespace {
+
+FileIdentity IdentityFrom(const struct stat& st) {
+    return FileIdentity{
+        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+        static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return IdentityFrom(st);
+}
+
+ReadStatus ReadRegularFile(const std::string& file, std::string& text, std::size_t maxSize,
+                           FileIdentity* identity) {
     text.clear();
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -61,6 +79,7 @@ ReadStatus ReadRegularFile(const std::string& file, std::string& text, std::size
         status = ReadStatus::NotRegular;
     else if (static_cast<std::uintmax_t>(st.st_size) > maxSize)
         status = ReadStatus::TooLarge;
+    if (identity && status == ReadStatus::Ok) *identity = IdentityFrom(st);
     char buffer[65536];
     while (status == ReadStatus::Ok) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -119,7 +138,7 @@ void RemoveLeftovers(const fs::path& folder, const std::string& targetName) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& file, const std::string& text) {
+bool WriteFileAtomic(const std::string& file, const std::string& text, FileIdentity* identity) {
     std::error_code ec;
     fs::path target(file);
     if (fs::is_symlink(target, ec)) {
@@ -156,12 +175,16 @@ bool WriteFileAtomic(const std::string& file, const std::string& text) {
             done += static_cast<std::size_t>(n);
     }
     ok = ok && ::fsync(fd) == 0;
+    // The renamed file keeps the temporary file's inode, size and modification time.
+    struct stat written {};
+    ok = ok && ::fstat(fd, &written) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(pattern.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(pattern.c_str());
         return false;
     }
+    if (identity) *identity = IdentityFrom(written);
     const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd >= 0) {
         ::fsync(dirfd);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "services/Platform.h"
@@ -26,13 +27,23 @@ std::string FileDialog(Platform::Owner owner, const std::string& filter, bool sa
                        const std::string& initialFile, const std::string& initialFolder,
                        const std::string& title, int& filterIndex);
 
+// Which version of a file is on disk: it changes whenever the file is rewritten or replaced.
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = -1;
+    std::int64_t mtimeSec = 0, mtimeNsec = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file at the path now; nothing when there is none.
+std::optional<FileIdentity> IdentityOf(const std::string& file);
+
 // How a whole-file read ended.
 enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
 // Reads a whole regular file of at most maxSize bytes. The file is opened without blocking and
 // checked to be a regular file before a byte is read, so a FIFO or a device never hangs the
 // caller; a larger file is refused unread.
 ReadStatus ReadRegularFile(const std::string& file, std::string& text,
-                           std::size_t maxSize = SIZE_MAX);
+                           std::size_t maxSize = SIZE_MAX, FileIdentity* identity = nullptr);
 // ReadRegularFile without a limit; false when the file is absent, not a regular file or
 // unreadable.
 bool ReadFileText(const std::string& file, std::string& text);
@@ -40,7 +51,9 @@ bool ReadFileText(const std::string& file, std::string& text);
 // leaves it half written. A target that exists but is not writable is refused. False on failure.
 // The temporary file is ".cv3-XXXXXX" in the target's folder, whatever the target's name; such
 // files of ours older than a minute, left by a rewrite that was killed, are removed first.
-bool WriteFileAtomic(const std::string& file, const std::string& text);
+// identity, when given, receives the identity of the file written.
+bool WriteFileAtomic(const std::string& file, const std::string& text,
+                     FileIdentity* identity = nullptr);
 
 // The grid file filter of the open and save dialogs.
 extern const char* const GridFilter;

@@ -14,6 +14,7 @@
 #include "app/MostRecentFilesClass.h"
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
+#include "document/GridFileCodec.h"
 #include "document/wGrid.h"
 #include "engine/ExcelProcs.h"
 #include "engine/wCancel.h"
@@ -353,6 +354,48 @@ private slots:
                                 "ResolLoop", "NoSplash"})
             QVERIFY2(!IniParamProcs::ReadSetting("Options", key, "").empty(), key);
         QCOMPARE(IniParamProcs::ReadSetting("Options", "Color_3", ""), std::string("255"));
+    }
+
+    // A grid rewritten by another program while it is open: Enregistrer asks before replacing
+    // it, and Non keeps the other version on disk and the window modified, also on closing.
+    void saveAsksBeforeReplacingAnOutsideVersion() {
+        const std::string file = env->Path("grille.cv3");
+        WriteWholeFile(file, GridFile("81=9|1|0\r\n"));
+        QVERIFY(main->OpenGridFile(QString::fromStdString(file)));
+        wGrid* grid = main->ActiveGrid();
+        Select(grid, 1);
+        main->cmdValue_Click(4);
+        const std::string outside = GridFile("81=9|1|0\r\n2=3|0|0\r\n");
+        WriteWholeFile(file, outside);
+        const std::string question =
+            "Le fichier « " + file +
+            " » a été modifié en dehors de Corvane. Voulez-vous le remplacer ?";
+
+        Scripted().Reset();
+        Scripted().answers = {Platform::Answer::No};
+        main->mnuFileSave_Click();
+        QCOMPARE(Scripted().boxes.size(), std::size_t{1});
+        QCOMPARE(Scripted().boxes[0].text, question);
+        QCOMPARE(ReadWholeFile(file), outside);
+        QVERIFY(grid->Grid().Modified());
+
+        // Closing: Oui to saving, then Non to replacing: the window stays.
+        Scripted().Reset();
+        Scripted().answers = {Platform::Answer::Yes, Platform::Answer::No};
+        QVERIFY(!main->CloseGridWindow(grid));
+        QCOMPARE(Scripted().boxes.size(), std::size_t{2});
+        QCOMPARE(Scripted().boxes[1].text, question);
+        QCOMPARE(main->Grids().size(), std::size_t{1});
+        QCOMPARE(ReadWholeFile(file), outside);
+
+        Scripted().Reset();
+        Scripted().answers = {Platform::Answer::Yes};
+        main->mnuFileSave_Click();
+        QVERIFY(!grid->Grid().Modified());
+        QCOMPARE(GridFileCodec::ParseFile(ReadWholeFile(file))[0].value, std::uint8_t{4});
+        Scripted().Reset();
+        main->mnuFileSave_Click();
+        QVERIFY(Scripted().boxes.empty());
     }
 
     void activationDrivesCaptionAndStatusBar() {

@@ -227,7 +227,8 @@ TEST(GridFileCodec, TellsWhatIsNoGridFile) {
         {"[]\x7f", "it is not text: byte 0x7F at offset 2"},
         {"Bonjour", "it holds no entry of a square"},
         {"[Options]\r\nColor_0=255\r\n", "it holds no entry of a square"},
-        {"[Grille]\r\n1=5|1|0\r\n", "it holds no entry of a square"},
+        {"[Grille]\r\n1=5|1|0\r\n", ""},
+        {"[Grille]\r\n 81 =\r\n", ""},
         {"82=5|1|0\r\n01=5|1|0\r\n", "it holds no entry of a square"},
     };
     for (const auto& c : cases) {

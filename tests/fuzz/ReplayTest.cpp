@@ -74,13 +74,23 @@ private slots:
             Scripted().Reset();
             long error = 0;
             GridFileCodec::Squares squares{};
+            const std::string bytes = ReadAll(file);
+            const bool refused = GridFileCodec::NotAGridReason(bytes).has_value();
             try {
-                squares = GridFileCodec::ParseFile(ReadAll(file));
+                squares = GridFileCodec::ParseFile(bytes);
             } catch (const ErrorHandling::AppError& e) {
                 error = e.Number();
             }
             const bool opened = main.OpenGridFile(QString::fromStdString(file.string()));
-            QCOMPARE(opened, error == 0);
+            QCOMPARE(opened, !refused && error == 0);
+            if (refused) {
+                // What is no grid opens no window, so it can never be saved over.
+                QCOMPARE(Scripted().boxes.size(), std::size_t{1});
+                QCOMPARE(Scripted().boxes[0].text,
+                         "Le fichier « " + file.string() + " » n'est pas une grille Corvane.");
+                QVERIFY(main.Grids().empty());
+                continue;
+            }
             if (!opened) {
                 QCOMPARE(Scripted().boxes.size(), std::size_t{1});
                 QCOMPARE(Scripted().boxes[0].text,

@@ -116,20 +116,34 @@ private slots:
 
     void hostileGridFileLoadsOrFailsQuickly_data() {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<int>("error");    // 0: loads
+        QTest::addColumn<int>("error");    // 0: loads; -1: refused, it is no grid
         QTest::addColumn<int>("square1");  // value of square 1 once loaded
         const QByteArray entries = "[]\r\n1=5|1|0\r\n81=9|0|144\r\n";
         QByteArray padding;
         while (padding.size() < 10'000'000)
             padding += "; " + QByteArray(97, '-') + "\r\n";
-        QTest::newRow("10 MB of comments, then the entries") << padding + entries << 0 << 5;
+        QTest::newRow("10 MB of comments, then the entries") << padding + entries << -1 << 0;
         QTest::newRow("10 MB value") << "[]\r\n1=" + QByteArray(10'000'000, '7') + "|1|0\r\n"
-                                     << 6 << 0;
-        QTest::newRow("10 MB line without a break") << QByteArray(10'000'000, '=') << 0 << 0;
+                                     << -1 << 0;
+        QTest::newRow("10 MB line without a break") << QByteArray(10'000'000, '=') << -1 << 0;
         QTest::newRow("NUL between the lines")
-            << QByteArray("[]\r\n\0\0\r\n1=5|1|0\r\n", 18) << 0 << 5;
-        QTest::newRow("NUL in a value") << QByteArray("[]\r\n1=5\0|1|0\r\n", 14) << 13 << 0;
-        QTest::newRow("NUL in a key") << QByteArray("[]\r\n1\0=5|1|0\r\n", 14) << 0 << 0;
+            << QByteArray("[]\r\n\0\0\r\n1=5|1|0\r\n", 18) << -1 << 0;
+        QTest::newRow("NUL in a value") << QByteArray("[]\r\n1=5\0|1|0\r\n", 14) << -1 << 0;
+        QTest::newRow("NUL in a key") << QByteArray("[]\r\n1\0=5|1|0\r\n", 14) << -1 << 0;
+        QTest::newRow("a PNG picture")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << -1 << 0;
+        QTest::newRow("UTF-16 with its BOM") << QByteArray(
+                                                    "\xff\xfe[\0]\0\r\0\n\0"
+                                                    "1\0=\0"
+                                                    "5\0|\0"
+                                                    "1\0|\0"
+                                                    "0\0",
+                                                    22)
+                                             << -1 << 0;
+        QTest::newRow("UTF-8 BOM before the entries") << "\xef\xbb\xbf" + entries << 0 << 5;
+        QTest::newRow("CR-only line ends") << QByteArray("[]\r1=5|1|0\r81=9|0|144\r") << 0 << 5;
+        QTest::newRow("empty file") << QByteArray() << 0 << 0;
+        QTest::newRow("a settings file") << QByteArray("[Options]\r\nColor_0=255\r\n") << -1 << 0;
         QTest::newRow("invalid UTF-8 in a comment") << "\xff\xfe;\xc3\x28\r\n" + entries << 0 << 5;
         QTest::newRow("invalid UTF-8 in a value")
             << QByteArray("[]\r\n1=\xc3\x28|1|0\r\n") << 13 << 0;
@@ -160,6 +174,10 @@ private slots:
             QCOMPARE(GridWindows(), 1);
             QCOMPARE(main->Grids()[0]->Grid().Cells(1)->Value(), std::uint8_t(square1));
             QVERIFY(!main->Grids()[0]->Grid().Modified());
+        } else if (error < 0) {
+            QCOMPARE(Boxes().size(), std::size_t{1});
+            QCOMPARE(Boxes()[0].text, "Le fichier « " + file + " » n'est pas une grille Corvane.");
+            QCOMPARE(GridWindows(), 0);
         } else {
             QCOMPARE(Boxes().size(), std::size_t{1});
             QCOMPARE(Boxes()[0].text,
