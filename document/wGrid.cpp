@@ -35,6 +35,8 @@ wGrid::wGrid(GridHost* host, QWidget* parent) : QWidget(parent), mHost(host) {
     Guard("wGrid.Form_Load", [&] {
         mDocument = std::make_unique<GridDocument>(ManualHelpDigits());
         const bool noMask = HelpDigitsHidden();
+        // The 81 views read their colours from one reading of the settings.
+        const ColorSlots::Pass colors;
         for (int i = 1; i <= 81; ++i) {
             auto* view = new ctrlCell(this);
             mCells[static_cast<std::size_t>(i)] = view;

@@ -11,9 +11,20 @@ namespace ColorSlots {
 inline constexpr std::array<long, 7> Defaults{16777215, 65535, 0, 255, 0, 255, 0};
 
 std::string Key(int slot);
-// The slot read from the settings with its own default, as an integer. Fails like the
-// integer conversion on a stored text that is not a number.
+// The slot read from the settings with its own default. A stored value that is no colour number
+// (not an integer, or outside 0..0xFFFFFF) is reported once per start, with its key, its value
+// and the settings file's path, and the slot's default stands in. Never fails.
 long Read(int slot);
+
+// While one lives, the seven slots are read and converted once, when the outermost starts: for
+// a window making its 81 views, or any other pass that draws many of them.
+class Pass {
+public:
+    Pass();
+    ~Pass();
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+};
 
 // The program-wide table of the current colours, filled at start-up and by the preferences.
 extern std::array<long, 7> Colors;

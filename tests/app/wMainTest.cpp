@@ -398,6 +398,26 @@ private slots:
         QVERIFY(Scripted().boxes.empty());
     }
 
+    // One bad colour setting: one box per start, naming the key, the value and the settings
+    // file, however many grid windows and squares draw with it; the default stands in.
+    void aBadColourIsReportedOncePerStart() {
+        IniParamProcs::WriteSetting("Options", "Color_0", "16777215");
+        IniParamProcs::WriteSetting("Options", "Color_3", "rouge");
+        IniParamProcs::WriteSetting("Options", "NoSplash", "1");
+        Scripted().Reset();
+        main->Startup("");
+        for (int i = 0; i < 3; ++i) {
+            wGrid* grid = NewGrid();
+            Select(grid, 1 + i);
+            main->cmdValue_Click(5);
+        }
+        QCOMPARE(Scripted().boxes.size(), std::size_t{1});
+        QVERIFY(Scripted().boxes[0].text.find("« Color_3 »") != std::string::npos);
+        QVERIFY(Scripted().boxes[0].text.find("« rouge »") != std::string::npos);
+        QVERIFY(Scripted().boxes[0].text.find(env->IniPath()) != std::string::npos);
+        QCOMPARE(main->Grids()[0]->ctrlCells(1)->LockedColor(), 255L);
+    }
+
     void activationDrivesCaptionAndStatusBar() {
         const std::string file = env->Path("d.cv3");
         WriteWholeFile(file, GridFile(""));

@@ -106,19 +106,24 @@ private slots:
         QVERIFY(Scripted().boxes.empty());
     }
 
-    void creationReportsAnUnreadableSlotAndKeepsWhatItRead() {
+    // A bad colour is reported once, naming its key, its value and the settings file, and its
+    // slot's default stands in; the other slots are read as stored.
+    void creationReportsABadColourOnceAndUsesItsDefault() {
         IniParamProcs::WriteSetting("Options", "Color_4", "32768");
         IniParamProcs::WriteSetting("Options", "Color_3", "rouge");
         IniParamProcs::WriteSetting("Options", "Color_0", "65280");
-        ctrlCell view;
-        QCOMPARE(view.ActiveColor(), 32768L);  // read before the failure
+        ctrlCell view, another;
+        QCOMPARE(view.ActiveColor(), 32768L);
         QCOMPARE(view.LockedColor(), 255L);
-        QCOMPARE(view.BackColor(), White);  // never reached
+        QCOMPARE(view.BackColor(), 65280L);
+        QCOMPARE(another.LockedColor(), 255L);
         const auto boxes = Boxes();
         QCOMPARE(boxes.size(), std::size_t(1));
-        QCOMPARE(boxes[0].text, ErrorHandling::BuildErrorMessage("ctrlCell.UserControl_Initialize",
-                                                                 ErrorHandling::errTypeMismatch));
-        QVERIFY(boxes[0].icon == Platform::Icon::Critical);
+        const std::string ini = IniParamProcs::SettingsFilePath();
+        QCOMPARE(boxes[0].text, "La couleur « Color_3 » du fichier de paramètres « " + ini +
+                                    " » vaut « rouge », qui n'est pas une couleur.\r\nLa couleur "
+                                    "par défaut est utilisée à sa place.");
+        QVERIFY(boxes[0].icon == Platform::Icon::Exclamation);
     }
 
     void masksShowCandidatesLessInhibitions() {
