@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "services/Conversions.h"
 #include "services/FilesPaths.h"
 
 namespace IniParamProcs {
@@ -490,7 +491,7 @@ std::string SettingsFilePath() {
 
 std::string ReadSetting(const std::string& section, const std::string& key,
                         const std::string& defaultValue) {
-    return GetIniValue(section, key, defaultValue, SettingsFilePath());
+    return Conversions::WithFullStop(GetIniValue(section, key, defaultValue, SettingsFilePath()));
 }
 
 void WriteSetting(const std::string& section, const std::string& key, const std::string& value) {

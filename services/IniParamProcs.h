@@ -82,6 +82,9 @@ public:
 std::string SettingsFilePath();
 // The same rule for an executable in the given folder.
 std::string SettingsFilePathFor(const std::string& executableFolder);
+// A setting of the program's own file. A value that is a number written with a French decimal
+// comma ("30,5", as a person types it) reads with the full stop ("30.5"), so every number
+// setting takes it; any other text reads as stored.
 std::string ReadSetting(const std::string& section, const std::string& key,
                         const std::string& defaultValue);
 void WriteSetting(const std::string& section, const std::string& key, const std::string& value);

@@ -32,10 +32,12 @@ std::string RangeText(const Range& range) {
 std::string RangeFaults() {
     std::string lines;
     for (const Range& range : All) {
-        const std::string text = Text(range);
-        const double value = Conversions::ToDecimal(text);
+        const double value = Conversions::ToDecimal(Text(range));
         if (value >= range.min && value <= range.max) continue;
-        lines += std::string(range.key) + " = " + text + " (" + RangeText(range) + " mm)\r\n";
+        // The value as the file holds it, so that it can be found there.
+        const std::string stored = IniParamProcs::GetIniValue("Options", range.key, range.fallback,
+                                                              IniParamProcs::SettingsFilePath());
+        lines += std::string(range.key) + " = " + stored + " (" + RangeText(range) + " mm)\r\n";
     }
     if (lines.empty()) return lines;
     return "Impression impossible : des réglages de la page sont hors des limites des "

@@ -591,6 +591,28 @@ TEST_F(SettingsFile, OperationsUseTheFileNamedByCorvaneIni) {
     EXPECT_EQ(ReadWholeFile(other), "[Options]\r\nNoSplash=1\r\n");
 }
 
+// A number setting typed with a French decimal comma reads with the full stop, whatever the
+// key; text that is not such a number reads as stored, and the file keeps what was written.
+TEST_F(SettingsFile, ANumberWithADecimalCommaReadsWithTheFullStop) {
+    const struct {
+        const char* stored;
+        const char* read;
+    } cases[] = {{"30,5", "30.5"},
+                 {"-0,25", "-0.25"},
+                 {"5", "5"},
+                 {"1.5", "1.5"},
+                 {"1,2,3", "1,2,3"},
+                 {"/home/a,5", "/home/a,5"},
+                 {"Grille 1,5", "Grille 1,5"},
+                 {"", ""}};
+    for (const auto& c : cases) {
+        WriteSetting("Options", "MarginTop", c.stored);
+        EXPECT_EQ(ReadSetting("Options", "MarginTop", "15"), c.read) << c.stored;
+        EXPECT_EQ(GetIniValue("Options", "MarginTop", "", SettingsFilePath()), c.stored);
+    }
+    EXPECT_EQ(ReadSetting("Options", "Absent", "2,5"), "2.5");
+}
+
 TEST_F(SettingsFile, WithoutCorvaneIniTheFileLivesBesideAWritableExecutable) {
     ::unsetenv("CORVANE_INI");
     ASSERT_EQ(::access(ExecutableFolder().c_str(), W_OK), 0);
