@@ -144,11 +144,17 @@ int GridFile(const std::uint8_t* data, std::size_t size) {
         FUZZ_CHECK(texts[static_cast<std::size_t>(k - 1)] == expected);
     }
 
+    // Any text is judged without failing; what is taken for a grid is small and holds no NUL.
+    const auto refusal = GridFileCodec::NotAGridReason(text);
+    if (!refusal)
+        FUZZ_CHECK(text.size() <= GridFileCodec::MaxFileSize && text.find('\0') == text.npos);
+
     GridFileCodec::Squares squares{};
     if (OnlyAppErrors([&] { squares = GridFileCodec::ParseFile(text); })) {
-        // What loads saves to a file that loads the same.
+        // What loads saves to a file that loads the same, and that is taken for a grid.
         const std::string saved = GridFileCodec::FileText(squares);
         FUZZ_CHECK(GridFileCodec::ParseFile(saved) == squares);
+        FUZZ_CHECK(!GridFileCodec::NotAGridReason(saved).has_value());
         for (const auto& square : squares)
             FUZZ_CHECK(GridFileCodec::ParseEntry(GridFileCodec::EntryText(square)) == square);
     }
