@@ -2,29 +2,11 @@
 
 #include <QFile>
 
+#include "services/Utf8.h"
+
 namespace PathText {
 
 namespace {
-
-// The length of the well-formed UTF-8 character at s[i], or 0.
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) return 1;
-    const std::size_t extra = (c & 0xE0) == 0xC0   ? 1
-                              : (c & 0xF0) == 0xE0 ? 2
-                              : (c & 0xF8) == 0xF0 ? 3
-                                                   : 0;
-    if (extra == 0 || i + extra >= s.size()) return 0;
-    static constexpr unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
-    unsigned code = c & (0x7Fu >> (extra + 1));
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto t = static_cast<unsigned char>(s[i + k]);
-        if ((t & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (t & 0x3F);
-    }
-    if (code < kMin[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return extra + 1;
-}
 
 constexpr char16_t EscapeBase = 0xDC00;
 
@@ -44,7 +26,7 @@ QString FromBytes(std::string_view bytes) {
     };
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const std::size_t n = Utf8Length(bytes, i);
+        const std::size_t n = Utf8::CharLength(bytes, i);
         if (n > 0) {
             i += n;
             continue;

@@ -7,6 +7,7 @@
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
+#include "services/Utf8.h"
 
 namespace GridFileCodec {
 
@@ -74,30 +75,13 @@ bool TextControl(unsigned char c) {
     return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
 }
 
-// The first byte that breaks well-formed UTF-8 text, or npos.
+// The first byte that breaks well-formed UTF-8 text or is a control character, or npos.
 std::size_t FirstNonUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            if (TextControl(c)) return i;
-            ++i;
-            continue;
-        }
-        const std::size_t extra = (c & 0xE0) == 0xC0   ? 1
-                                  : (c & 0xF0) == 0xE0 ? 2
-                                  : (c & 0xF8) == 0xF0 ? 3
-                                                       : 0;
-        if (extra == 0 || i + extra >= s.size()) return i;
-        static constexpr unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
-        unsigned code = c & (0x7Fu >> (extra + 1));
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) return i;
-            code = (code << 6) | (t & 0x3F);
-        }
-        if (code < kMin[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
-        i += extra + 1;
+        const std::size_t n = Utf8::CharLength(s, i);
+        if (n == 0 || (n == 1 && TextControl(static_cast<unsigned char>(s[i])))) return i;
+        i += n;
     }
     return s.npos;
 }

@@ -16,6 +16,7 @@
 
 #include "services/FilesPaths.h"
 #include "services/IniParamProcs.h"
+#include "services/Utf8.h"
 
 extern char** environ;
 
@@ -75,34 +76,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
-}
-
-// Well-formed UTF-8, as desktop entries and XML require.
-bool ValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t extra = (c & 0xE0) == 0xC0   ? 1
-                                  : (c & 0xF0) == 0xE0 ? 2
-                                  : (c & 0xF8) == 0xF0 ? 3
-                                                       : 0;
-        if (extra == 0 || i + extra >= s.size()) return false;
-        static constexpr unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
-        unsigned code = c & (0x7Fu >> (extra + 1));
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            code = (code << 6) | (t & 0x3F);
-        }
-        if (code < kMin[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 bool IsControl(unsigned char c) {
@@ -591,7 +564,7 @@ bool ValidExtension(std::string_view ext) {
 }
 
 bool ValidText(std::string_view s) {
-    if (!ValidUtf8(s)) return false;
+    if (!Utf8::Valid(s)) return false;
     for (const char c : s)
         if (IsControl(static_cast<unsigned char>(c))) return false;
     return true;
@@ -713,11 +686,11 @@ bool RegisterFileType(const std::string& programPath, const std::string& extensi
                       int /*iconIndex*/) {
     try {
         // A relative path would be resolved against the file manager's folder.
-        if (programPath.empty() || programPath.front() != '/' || !ValidUtf8(programPath))
+        if (programPath.empty() || programPath.front() != '/' || !Utf8::Valid(programPath))
             return false;
         const std::string ext =
             !extension.empty() && extension.front() == '.' ? extension.substr(1) : extension;
-        if (!ValidExtension(ext) || !ValidText(description) || !ValidUtf8(argumentTemplate))
+        if (!ValidExtension(ext) || !ValidText(description) || !Utf8::Valid(argumentTemplate))
             return false;
         const std::optional<std::string> exec = ExecValue(programPath, argumentTemplate);
         if (!exec) return false;
