@@ -5,33 +5,12 @@
 
 #include "cli/CliCommands.h"
 #include "engine/Techniques.h"
+#include "support/CliRun.h"
 #include "support/TempEnv.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result RunCli(const std::vector<std::string>& args, const std::string& input = {}) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = CliCommands::Run(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string SetPath(const std::string& name) {
-    return std::string(CORVANE_PUZZLES) + "/" + name;
-}
+using namespace CliRun;
 
 std::string FirstLine(const std::string& name) {
     return Lines(ReadWholeFile(SetPath(name)))[0];
