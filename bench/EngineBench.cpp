@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the engine on the shared puzzle sets and at each generation level, and counts the memory
 // allocations the engine makes. Run it on one core: taskset -c 2 ./corvane-bench
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the grid window: refresh, opening a file, a typed digit, resizing ten windows, and
 // loading a 10 MB file. Runs offscreen with its own settings file.
 #include <QApplication>

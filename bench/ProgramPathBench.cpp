@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own path against the engine alone: puzzles generated and solved through clsGrid,
 // with the settings read from a real settings file at their point of use, as the program reads
 // them, beside the same work done with the settings given once (as corvane-cli does).

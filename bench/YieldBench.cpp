@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the engine's yield to the user interface: generations with the progress window
 // shown, yielding through QCoreApplication::processEvents as the program does (at most every
 // 8 ms, app/QtPlatform.cpp), through processEvents at every fill pass, and not at all. Every mode

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Solving speed of corvane-cli against the reference solver (tdoku, built from
 # ../shared/anchors), both on the same pinned core in the same run, and generation per level.
 #   bash bench/compare.sh [BUILD_DIR] [CORE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the preferences dialog asks of the window that owns it: to repaint every open grid in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play aids of a grid window: highlights, marked mistakes, keyboard notes and puzzle text.
 #include <algorithm>
 

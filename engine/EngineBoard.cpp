@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's geometry, its elementary operations and the duplicate check.
 #include <string>
 

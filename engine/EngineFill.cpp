@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fill: singles, guesses among the squares with the fewest open marks, and its time limit.
 #include "engine/EngineState.h"
 #include "services/Platform.h"

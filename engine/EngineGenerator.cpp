@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generation: the seeded blocks of a complete grid, the clue choice and the puzzle test.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's random draws: its generator, the seam for tests, and the draws built on it.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two ranges an entry borrows, their cells by square number, and the texts in them.
 #include <string>
 

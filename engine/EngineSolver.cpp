@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver loop: fill attempts from the givens, the progress window and the attempt limit.
 #include "engine/EngineState.h"
 #include "services/Conversions.h"

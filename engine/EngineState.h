@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The engine's one state and the bit-board primitives the topic files of ExcelProcs share.

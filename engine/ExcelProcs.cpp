@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's entries and the one engine state they share. The work itself lives in the topic
 // files beside this one: EngineBoard, EngineSheets, EngineRandom, EngineFill, EngineSolver and
 // EngineGenerator.

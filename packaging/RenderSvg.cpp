@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an SVG picture to a square PNG of the given size: the icon theme wants bitmaps beside
 // the scalable icon, and the build has no other SVG renderer to count on.
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DCLI=... -DSHOT=... -DGRID=... -DOUTPUT=... -P Screenshot.cmake
 # A puzzle from a fixed seed, so a new picture shows the same grid.
 execute_process(COMMAND ${CLI} generate --level 6 --seed 2024 --cv3 ${GRID} COMMAND_ERROR_IS_FATAL ANY)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the picture of the main window that the AppStream data shows: the program as it starts
 // with a grid file, a few squares played, grabbed without a display.
 #include <QApplication>

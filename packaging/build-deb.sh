@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package: installs what is missing, builds the program alone (no tests) with
 # the hardening flags of dpkg-buildflags into ./build-deb (or $CORVANE_DEB_BUILD_DIR; arguments
 # go to cmake) and leaves corvane_<version>_amd64.deb there.

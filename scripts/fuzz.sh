@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer, and
 # runs them side by side.
 # Usage: scripts/fuzz.sh [ini|grid|puzzle|desktop]...   (all when none is named)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Corvane needs to build, run and test, only those missing,
 # so a prepared machine never touches the network.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long checks, too slow for every test run:
 #   1. corvane-cli generates CORVANE_SOAK_PUZZLES puzzles (default 10000) per level; every one
 #      must have a unique solution, repeat no given in a row, column or block, and keep its

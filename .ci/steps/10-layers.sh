@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include graph between folders runs one way (ARCHITECTURE.md): reads every #include "x/..."
 # line of the sources and fails when a folder includes one of a higher layer or of its own rank,
 # when the folders include each other in a loop, or when a file built into the Qt-free core

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The build a distribution makes: CMAKE_BUILD_TYPE=Release (-O3), warnings as errors, and the
 # whole test suite on it, since the optimiser sees code paths the default build does not.
 set -euo pipefail

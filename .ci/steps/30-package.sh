@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: built with the README's command, its desktop entry, AppStream data and
 # manual pages checked, installed into this (throw-away) machine after a build tree's copy ran,
 # run from /usr/games, opened from the desktop, removed.

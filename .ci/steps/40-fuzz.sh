@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every libFuzzer target for a minute from its corpus, side by side, with fresh random seeds. A
 # crash, a memory fault, undefined behaviour, a leak, a hang or a broken invariant fails the
 # step; the failing input is kept in the build folder and named in the output. A broken harness

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lintian on the Debian package: any error or warning fails. The overrides the package carries
 # are in packaging/lintian-overrides, each after the comment that gives its reason.
 set -euo pipefail

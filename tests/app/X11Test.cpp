@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks against a real X server (the test runs under tests/support/with-xvfb.sh): the titles the
 // window manager reads, the grid windows following the frame's size, and the help window going
 // with the program.

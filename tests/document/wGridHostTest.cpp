@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A grid window on its own, held by a stand-in host instead of the main window: what it asks of
 // its frame and tells it, and that value entry goes through the host.
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resident memory of the program with 20 open grid windows, and after opening and closing them
 // 100 times. Prints the figures; scripts/soak.sh runs it. Not a test: memory targets are
 // measured, and leaks are caught by the sanitizer build of the suite.

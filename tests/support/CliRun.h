@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Runs corvane-cli's commands in the test process, and reads the puzzle sets.

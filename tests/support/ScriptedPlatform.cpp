@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ScriptedPlatform.h"
 
 Platform::Answer ScriptedPlatform::MsgBox(const std::string& text, Platform::Buttons buttons,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command against a private Xvfb server. The server picks a free display itself
 # (-displayfd), so tests running side by side never race for one.
 set -euo pipefail
