@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(grid->ctrlCells(27)->TintColor(), unit);  // block
         QCOMPARE(grid->ctrlCells(30)->TintColor(), same);  // another 1
         QCOMPARE(grid->ctrlCells(41)->TintColor(), -1L);
-        // The spec'd colours stay as they were: the tint is drawn over them.
+        // The stored colours stay as they were: the tint is drawn over them.
         QCOMPARE(grid->ctrlCells(10)->BackColor(), white);
         QVERIFY(grid->ctrlCells(30)->accessibleName().endsWith(", même chiffre"));
         Shot(*main, "highlight");
