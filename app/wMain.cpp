@@ -402,7 +402,7 @@ void wMain::Startup(const QString& commandLine) {
             // First start: the preferences dialog writes every default.
             wOptions defaults(this);
             defaults.chkColorChanged->setChecked(true);
-            defaults.cmdCommands_Click(1);
+            defaults.WriteSettings();
         }
     });
     Guard(where, [&] {

@@ -375,35 +375,38 @@ void wOptions::cmdCommands_Click(int index) {
         }
         if (index != 1) return;
         if (!PrintFieldsInRange()) return;
-
-        // Every key in one rewrite of the settings file, however large it is.
-        const IniParamProcs::WriteBatch batch;
-        if (chkColorChanged->isChecked()) {
-            for (int i = 0; i < 7; ++i) {
-                const long color = SwatchColor(i);
-                WriteSetting("Options", ColorSlots::Key(i), std::to_string(color));
-                ColorSlots::Colors[static_cast<std::size_t>(i)] = color;
-            }
-            RepaintGrids();
-        }
-        // A decimal comma as typed in French is stored with the full stop.
-        for (const auto& [key, edit] :
-             {std::pair{"GridSize", txtGridSize}, std::pair{"MarginTop", txtMarginTop},
-              std::pair{"MarginLeft", txtMarginLeft}})
-            WriteSetting("Options", key, Conversions::WithFullStop(edit->text().toStdString()));
-        WriteSetting("Options", "LinesWidth", Conversions::BoolText(chkLinesWidth->isChecked()));
-        WriteSetting("Options", "NoSplash", Conversions::BoolText(chkNoSplash->isChecked()));
-        WriteSetting("Options", "ConfigOnNew", Conversions::BoolText(chkConfigOnNew->isChecked()));
-        WriteSetting("Options", "LevelAsk", Conversions::BoolText(chkLevelAsk->isChecked()));
-        // After a load that stopped early the list has no choice; keep the stored one rather
-        // than store -1, which would make the solver ask after every attempt.
-        if (cboResolLoop->currentIndex() >= 0)
-            WriteSetting("Options", "ResolLoop", std::to_string(cboResolLoop->currentIndex()));
-        for (int level = 4; level <= 7; ++level)
-            if (optLevelValue[static_cast<std::size_t>(level)]->isChecked())
-                WriteSetting("Options", "LevelValue", std::to_string(level));
+        WriteSettings();
         done(QDialog::Accepted);
     });
+}
+
+void wOptions::WriteSettings() {
+    // Every key in one rewrite of the settings file, however large it is.
+    const IniParamProcs::WriteBatch batch;
+    if (chkColorChanged->isChecked()) {
+        for (int i = 0; i < 7; ++i) {
+            const long color = SwatchColor(i);
+            WriteSetting("Options", ColorSlots::Key(i), std::to_string(color));
+            ColorSlots::Colors[static_cast<std::size_t>(i)] = color;
+        }
+        RepaintGrids();
+    }
+    // A decimal comma as typed in French is stored with the full stop.
+    for (const auto& [key, edit] :
+         {std::pair{"GridSize", txtGridSize}, std::pair{"MarginTop", txtMarginTop},
+          std::pair{"MarginLeft", txtMarginLeft}})
+        WriteSetting("Options", key, Conversions::WithFullStop(edit->text().toStdString()));
+    WriteSetting("Options", "LinesWidth", Conversions::BoolText(chkLinesWidth->isChecked()));
+    WriteSetting("Options", "NoSplash", Conversions::BoolText(chkNoSplash->isChecked()));
+    WriteSetting("Options", "ConfigOnNew", Conversions::BoolText(chkConfigOnNew->isChecked()));
+    WriteSetting("Options", "LevelAsk", Conversions::BoolText(chkLevelAsk->isChecked()));
+    // After a load that stopped early the list has no choice; keep the stored one rather
+    // than store -1, which would make the solver ask after every attempt.
+    if (cboResolLoop->currentIndex() >= 0)
+        WriteSetting("Options", "ResolLoop", std::to_string(cboResolLoop->currentIndex()));
+    for (int level = 4; level <= 7; ++level)
+        if (optLevelValue[static_cast<std::size_t>(level)]->isChecked())
+            WriteSetting("Options", "LevelValue", std::to_string(level));
 }
 
 bool wOptions::PrintFieldsInRange() {

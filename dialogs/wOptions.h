@@ -58,6 +58,10 @@ public:
     // 1 "Ok", 0 "Annuler".
     std::array<QPushButton*, 2> cmdCommands{};
 
+    // What "Ok" writes, without its range check: the first start stores every default this way,
+    // and keeps a print number it found out of range for printing to report.
+    void WriteSettings();
+
 public slots:
     void cmdCommands_Click(int index);
     void tbsOnglets_Click();

@@ -357,6 +357,19 @@ private slots:
         QCOMPARE(IniParamProcs::ReadSetting("Options", "Color_3", ""), std::string("255"));
     }
 
+    // A print number out of range, already stored, is kept as it is for printing to report; the
+    // first start still writes every default, and asks nothing.
+    void firstStartKeepsAPrintNumberOutOfRange() {
+        const std::string ini = env->IniPath();
+        WriteWholeFile(ini, "[Options]\r\nNoSplash=1\r\nMarginTop=1e6\r\n");
+        Scripted().Reset();
+        main->Startup("");
+        QVERIFY(Scripted().boxes.empty());
+        QCOMPARE(IniParamProcs::ReadSetting("Options", "MarginTop", ""), std::string("1e6"));
+        QCOMPARE(IniParamProcs::ReadSetting("Options", "Color_3", ""), std::string("255"));
+        QVERIFY(!IniParamProcs::ReadSetting("Options", "LevelValue", "").empty());
+    }
+
     // A grid rewritten by another program while it is open: Enregistrer asks before replacing
     // it, and Non keeps the other version on disk and the window modified, also on closing.
     void saveAsksBeforeReplacingAnOutsideVersion() {
