@@ -33,15 +33,6 @@
 #include "support/MainWindowFixture.h"
 #include "support/QtTestSupport.h"
 
-namespace {
-
-long FromEnv(const char* name, long fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::strtol(v, nullptr, 10) : fallback;
-}
-
-}  // namespace
-
 // Random user events sent the way the system sends them: keys to the focused control, mouse
 // clicks on squares, palette buttons and toolbar buttons, menu items, answers to every question
 // and dialog at random, files dropped on the main window, close boxes; some of them while the

@@ -18,19 +18,10 @@
 #include "support/MainWindowFixture.h"
 #include "support/QtTestSupport.h"
 
-namespace {
-
-// CORVANE_SOAK_ACTIONS and CORVANE_SOAK_SEED make the long run; the suite runs a short one.
-long FromEnv(const char* name, long fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::strtol(v, nullptr, 10) : fallback;
-}
-
-}  // namespace
-
 // Random user actions in the program, offscreen: keys, palette buttons, modes, undo and redo,
 // duplicate, save and reopen, close with each answer. No action may end in an error box, nor
 // let an exception out, and every saved file must read back as the window it came from.
+// CORVANE_SOAK_ACTIONS and CORVANE_SOAK_SEED make the long run; the suite runs a short one.
 class SoakTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
