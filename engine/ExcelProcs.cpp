@@ -6,6 +6,7 @@
 
 #include "engine/EngineState.h"
 #include "services/ErrorHandling.h"
+#include "services/IniParamProcs.h"
 
 namespace ExcelProcs {
 
@@ -17,7 +18,8 @@ using internal::gEngine;
 
 namespace {
 
-// One entry call: refuses to start inside another, and tells the observer.
+// One entry call: refuses to start inside another, and tells the observer. The settings it
+// reads at every clue choice come from one file for the whole run.
 class RunScope {
 public:
     RunScope() {
@@ -31,6 +33,9 @@ public:
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
+
+private:
+    IniParamProcs::ReadBurst mSettings;
 };
 
 }  // namespace

@@ -271,6 +271,9 @@ PendingRewrite& Pending() {
 // Files this process has written, counted: the read cache never trusts a file across one.
 std::uint64_t gStoreWrites = 0;
 
+// Writes the text as the file and tells the read cache what it now holds.
+void WriteOwnFile(const std::string& file, const std::string& text);
+
 // The document of a file whose rewrite is pending, or null.
 const IniDocument* PendingDocument(const std::string& file) {
     const PendingRewrite& p = Pending();
@@ -305,8 +308,7 @@ void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
     if (!change(doc)) return;
     const std::string after = doc.Serialize();
     if (existed && after == before) return;
-    FilesPaths::WriteFileAtomic(file, after);
-    ++gStoreWrites;
+    WriteOwnFile(file, after);
 }
 
 }  // namespace
@@ -324,12 +326,21 @@ struct ParsedFile {
     timespec mtime{};
     timespec ctime{};
     IniDocument doc;
-    // The last look at the file, when it was settled: until a few milliseconds later, and unless
-    // this process wrote a file since, the parse is served without asking the file system.
+    // The last look at the file, when it was settled or as this process wrote it: until a few
+    // milliseconds later, and unless this process wrote a file since, the parse is served
+    // without asking the file system.
     std::chrono::steady_clock::time_point checked{};
     bool trusted = false;
     std::uint64_t writes = 0;
+    // The file is as this process wrote it: its identity and times were taken just after the
+    // write, so it is known even before its times have settled.
+    bool own = false;
 };
+
+ParsedFile& Cache() {
+    static ParsedFile cache;
+    return cache;
+}
 
 // How long a settled file is served without a look at it. Settings reads come in bursts (a
 // generation reads one at every clue choice); another program's change shows within this time.
@@ -339,8 +350,41 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+void Remember(ParsedFile& cache, const std::string& file, const struct stat& st) {
+    cache.path = file;
+    cache.dev = st.st_dev;
+    cache.ino = st.st_ino;
+    cache.size = st.st_size;
+    cache.mtime = st.st_mtim;
+    cache.ctime = st.st_ctim;
+}
+
+bool SameFile(const ParsedFile& cache, const std::string& file, const struct stat& st) {
+    return cache.path == file && cache.dev == st.st_dev && cache.ino == st.st_ino &&
+           cache.size == st.st_size && SameTime(cache.mtime, st.st_mtim) &&
+           SameTime(cache.ctime, st.st_ctim);
+}
+
+void WriteOwnFile(const std::string& file, const std::string& text) {
+    const bool written = FilesPaths::WriteFileAtomic(file, text);
+    ++gStoreWrites;
+    // A value stored just before a burst of reads (the level, then a generation) is read back
+    // from here, not from the disk at every key while the file's times settle.
+    ParsedFile& cache = Cache();
+    cache.trusted = false;
+    cache.own = false;
+    struct stat st {};
+    if (!written || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        cache.path.clear();
+        return;
+    }
+    cache.doc = IniDocument::Parse(text);
+    Remember(cache, file, st);
+    cache.own = true;
+}
+
 const IniDocument& CachedDocument(const std::string& file) {
-    static ParsedFile cache;
+    ParsedFile& cache = Cache();
     static const IniDocument empty;
     const auto steadyNow = std::chrono::steady_clock::now();
     if (cache.trusted && cache.path == file && cache.writes == gStoreWrites &&
@@ -356,9 +400,7 @@ const IniDocument& CachedDocument(const std::string& file) {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const bool settled = now.tv_sec - st.st_mtim.tv_sec > 2 && now.tv_sec - st.st_ctim.tv_sec > 2;
-    if (settled && cache.path == file && cache.dev == st.st_dev && cache.ino == st.st_ino &&
-        cache.size == st.st_size && SameTime(cache.mtime, st.st_mtim) &&
-        SameTime(cache.ctime, st.st_ctim)) {
+    if ((settled || cache.own) && SameFile(cache, file, st)) {
         cache.trusted = true;
         cache.checked = steadyNow;
         cache.writes = gStoreWrites;
@@ -370,12 +412,8 @@ const IniDocument& CachedDocument(const std::string& file) {
         return empty;
     }
     cache.doc = IniDocument::Parse(text);
-    cache.path = file;
-    cache.dev = st.st_dev;
-    cache.ino = st.st_ino;
-    cache.size = st.st_size;
-    cache.mtime = st.st_mtim;
-    cache.ctime = st.st_ctim;
+    cache.own = false;
+    Remember(cache, file, st);
     return cache.doc;
 }
 
@@ -407,10 +445,7 @@ WriteBatch::~WriteBatch() {
     if (!p.file.empty() && !p.refused) {
         const std::string after = p.doc.Serialize();
         // A file that was absent is created only when something was written into it.
-        if (p.existed ? after != p.before : !after.empty()) {
-            FilesPaths::WriteFileAtomic(p.file, after);
-            ++gStoreWrites;
-        }
+        if (p.existed ? after != p.before : !after.empty()) WriteOwnFile(p.file, after);
     }
     p = PendingRewrite{};
 }
@@ -471,8 +506,23 @@ std::string SettingsFilePathFor(const std::string& executableFolder) {
     return XdgSettingsPath();
 }
 
-std::string SettingsFilePath() {
-    if (const char* env = std::getenv("CORVANE_INI"); env && *env) return env;
+namespace {
+
+// The path a read burst decided at its first read.
+struct Burst {
+    int depth = 0;
+    bool decided = false;
+    std::string path;
+};
+
+Burst& CurrentBurst() {
+    static Burst burst;
+    return burst;
+}
+
+const std::string& DecideSettingsPath() {
+    static std::string named;
+    if (const char* env = std::getenv("CORVANE_INI"); env && *env) return named = env;
     // Which folder holds the file is decided by a few file-system calls: the answer is kept as
     // briefly as a parsed file, and for as long as the environment that names the folders.
     static std::string path, environment;
@@ -490,9 +540,36 @@ std::string SettingsFilePath() {
     return path;
 }
 
+// The path of this read: inside a burst, the one its first read decided.
+const std::string& CurrentSettingsPath() {
+    Burst& burst = CurrentBurst();
+    if (burst.depth == 0) return DecideSettingsPath();
+    if (!burst.decided) {
+        burst.path = DecideSettingsPath();
+        burst.decided = true;
+    }
+    return burst.path;
+}
+
+}  // namespace
+
+ReadBurst::ReadBurst() {
+    ++CurrentBurst().depth;
+}
+
+ReadBurst::~ReadBurst() {
+    Burst& burst = CurrentBurst();
+    if (--burst.depth == 0) burst = Burst{};
+}
+
+std::string SettingsFilePath() {
+    return CurrentSettingsPath();
+}
+
 std::string ReadSetting(const std::string& section, const std::string& key,
                         const std::string& defaultValue) {
-    return Conversions::WithFullStop(GetIniValue(section, key, defaultValue, SettingsFilePath()));
+    return Conversions::WithFullStop(
+        GetIniValue(section, key, defaultValue, CurrentSettingsPath()));
 }
 
 void WriteSetting(const std::string& section, const std::string& key, const std::string& value) {

@@ -77,6 +77,17 @@ public:
     WriteBatch& operator=(const WriteBatch&) = delete;
 };
 
+// While a ReadBurst lives, the settings file is the one its first read found: the environment
+// and folders that decide it are not looked at again. For a run that reads settings thousands
+// of times and during which nothing can move the file (an engine run).
+class ReadBurst {
+public:
+    ReadBurst();
+    ~ReadBurst();
+    ReadBurst(const ReadBurst&) = delete;
+    ReadBurst& operator=(const ReadBurst&) = delete;
+};
+
 // The settings file: $CORVANE_INI when set; else corvane.ini beside the executable when that
 // file exists or the folder is the user's own and writable, but never in a folder under /usr;
 // else $XDG_CONFIG_HOME/corvane/corvane.ini.

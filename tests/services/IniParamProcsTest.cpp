@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/FilesPaths.h"
@@ -276,6 +278,9 @@ TEST_F(IniFile, ByteOrderMarkAndEveryLineEndAreRead) {
     DeleteIniKey("", "A", file);
     EXPECT_EQ(Text(), "\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nB=2\r\n");
     EXPECT_EQ(Get("", "B"), "2");
+    // A file just written by the store is served from what it wrote for a few milliseconds: the
+    // rewrite behind its back below waits that long.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // The empty section of a grid file with a BOM still starts at its first line.
     Write(
         "\xEF\xBB\xBF"
@@ -590,6 +595,18 @@ TEST_F(SettingsFile, OperationsUseTheFileNamedByCorvaneIni) {
     ::setenv("CORVANE_INI", other.c_str(), 1);
     WriteSetting("Options", "NoSplash", "1");
     EXPECT_EQ(ReadWholeFile(other), "[Options]\r\nNoSplash=1\r\n");
+
+    // Except inside a read burst (an engine run): it keeps the file its first read found, and
+    // the next access after it looks again.
+    {
+        const IniParamProcs::ReadBurst burst;
+        EXPECT_EQ(ReadSetting("Options", "NoSplash", "0"), "1");
+        ::setenv("CORVANE_INI", ini.c_str(), 1);
+        EXPECT_EQ(SettingsFilePath(), other);
+        EXPECT_EQ(ReadSetting("Options", "NoSplash", "0"), "1");
+    }
+    EXPECT_EQ(SettingsFilePath(), ini);
+    EXPECT_EQ(ReadSetting("Options", "NoSplash", "0"), "0");
 }
 
 // A number setting typed with a French decimal comma reads with the full stop, whatever the
