@@ -8,10 +8,6 @@ void clsCell::SetValue(int value) {
     if (mChange) mChange(mValue);
 }
 
-void clsCell::SetAvail(int d, bool on) {
-    if (InRange(d)) mAvail[d] = on;
-}
-
 void clsCell::SetInhib(int d, bool on) {
     if (!InRange(d)) return;
     if (mInhib[d] != on) mModified = true;

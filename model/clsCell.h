@@ -15,8 +15,16 @@ public:
     // Values outside 0..9 are stored as 0. Raises Change on every write, also an unchanged one.
     void SetValue(int value);
 
-    bool Avail(int d) const { return InRange(d) && mAvail[d]; }
-    void SetAvail(int d, bool on);  // never marks the cell modified
+    bool Avail(int d) const { return InRange(d) && ((mAvail >> d) & 1u); }
+    // Never marks the cell modified.
+    void SetAvail(int d, bool on) {
+        if (!InRange(d)) return;
+        const auto bit = static_cast<std::uint16_t>(1u << d);
+        mAvail = static_cast<std::uint16_t>(on ? (mAvail | bit) : (mAvail & ~bit));
+    }
+    // Bit d (1..9) of mask for each digit d at once: a grid recomputes all of them after every
+    // change.
+    void SetAvails(unsigned mask) { mAvail = static_cast<std::uint16_t>(mask & AllDigits); }
     bool Inhib(int d) const { return InRange(d) && mInhib[d]; }
     void SetInhib(int d, bool on);
 
@@ -43,6 +51,7 @@ public:
 
 private:
     static bool InRange(int d) { return d >= 1 && d <= 9; }
+    static constexpr unsigned AllDigits = 0x3FE;
 
     std::uint8_t mGridIndex = 0;
     std::uint8_t mSubGrid = 0;
@@ -51,7 +60,7 @@ private:
     std::uint8_t mValue = 0;
     bool mLocked = false;
     bool mModified = false;
-    std::array<bool, 10> mAvail{false, true, true, true, true, true, true, true, true, true};
+    std::uint16_t mAvail = AllDigits;  // bit d: digit d is a candidate
     std::array<bool, 10> mInhib{};
     ChangeHandler mChange;
 };

@@ -115,8 +115,7 @@ void clsGrid::ManageAvails() {
         for (clsCell& cell : mCells) {
             const unsigned used =
                 rows[cell.Row() % 10] | cols[cell.Col() % 10] | blocks[cell.SubGrid() % 10];
-            for (int d = 1; d <= 9; ++d)
-                cell.SetAvail(d, !(used & (1u << d)));
+            cell.SetAvails(~used);
         }
     });
 }

@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace ErrorHandling {
@@ -55,15 +56,16 @@ void ReportError(const std::string& where, long number);
 long NumberOf(const std::exception& e);
 
 // Runs body; any failure is reported under `where` and swallowed. True when body completed.
+// The name becomes a string only for a report: guarded calls run in every engine hand-over.
 template <class F>
-bool Guard(const std::string& where, F&& body) {
+bool Guard(std::string_view where, F&& body) {
     try {
         std::forward<F>(body)();
         return true;
     } catch (const std::exception& e) {
-        ReportError(where, NumberOf(e));
+        ReportError(std::string(where), NumberOf(e));
     } catch (...) {
-        ReportError(where, errInternal);
+        ReportError(std::string(where), errInternal);
     }
     return false;
 }
