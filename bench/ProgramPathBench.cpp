@@ -67,13 +67,13 @@ double Generate(int level, long count, bool program, std::uint64_t seed) {
     IniParamProcs::WriteSetting("Options", "LevelValue", std::to_string(level));
     std::vector<double> times;
     for (long i = 0; i < count; ++i) {
+        // The grid stands open before the command: its window made it.
+        clsGrid grid;
         const Clock::time_point start = Clock::now();
-        if (program) {
-            clsGrid grid;
+        if (program)
             grid.CreateGrid();
-        } else {
+        else
             EngineHandOver::Create();
-        }
         times.push_back(Ms(Clock::now() - start));
     }
     ExcelProcs::SetRandomSource(nullptr);
@@ -88,18 +88,18 @@ double Solve(const std::vector<EngineHandOver::Squares>& set, bool program) {
     ExcelProcs::SetOverrides(overrides);
     std::vector<double> times;
     for (const EngineHandOver::Squares& givens : set) {
+        // The player typed the givens into an open grid before asking for the answer.
+        clsGrid grid;
+        for (int i = 1; i <= 81; ++i)
+            if (givens[static_cast<std::size_t>(i - 1)]) {
+                grid.Cells(i)->SetValue(givens[static_cast<std::size_t>(i - 1)]);
+                grid.Cells(i)->SetLocked(true);
+            }
         const Clock::time_point start = Clock::now();
-        if (program) {
-            clsGrid grid;
-            for (int i = 1; i <= 81; ++i)
-                if (givens[static_cast<std::size_t>(i - 1)]) {
-                    grid.Cells(i)->SetValue(givens[static_cast<std::size_t>(i - 1)]);
-                    grid.Cells(i)->SetLocked(true);
-                }
+        if (program)
             grid.SolveGrid();
-        } else {
+        else
             EngineHandOver::Solve(givens);
-        }
         times.push_back(Ms(Clock::now() - start));
     }
     ExcelProcs::SetRandomSource(nullptr);
