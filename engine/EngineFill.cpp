@@ -13,6 +13,17 @@ Clock::time_point Now() {
 
 namespace {
 
+// The lowest and the top bit of every 10-bit field of each word: six fields in the first word,
+// three in the second.
+constexpr std::uint64_t FieldOnesOf(int fields) {
+    std::uint64_t m = 0;
+    for (int f = 0; f < fields; ++f)
+        m |= std::uint64_t{1} << (10 * f);
+    return m;
+}
+constexpr std::uint64_t FieldOnes[2] = {FieldOnesOf(6), FieldOnesOf(3)};
+constexpr std::uint64_t FieldTops[2] = {FieldOnes[0] << 9, FieldOnes[1] << 9};
+
 // Bit-sliced counts of open marks for every square at once: count bit i of square s is bit s of
 // slice[i] (row arrangement). Filled squares count 0, as CandidateCount says.
 struct Counts {
@@ -95,14 +106,15 @@ bool NoGuessCanPass() {
     return true;
 }
 
-inline void Place(int s, int d) {
-    detail::PlaceValue(s, d);
-    Exclude(d, L.peersInRows[s], L.peersInBlocks[s]);
+// PlaceValue for a square known to be 1..81, then d closed in its row, column and block.
+inline void Place(BoardState& board, int s, int d) {
+    CloseAllMarks(board, s);
+    SetValueOf(board, s, d);
+    Exclude(board, d, L.peersInRows[s], L.peersInBlocks[s]);
 }
 
 // An empty square with no open mark: no digit fits it, so no completion of the board exists.
-inline bool HasDeadSquare() {
-    const BoardState& board = WorkBoard();
+inline bool HasDeadSquare(const BoardState& board) {
     std::uint64_t open0 = 0, open1 = 0;
     ForEachDigit([&](int d) {
         open0 |= board.byRows[0][d];
@@ -111,16 +123,159 @@ inline bool HasDeadSquare() {
     return ((board.emptyByRows.w[0] & ~open0) | (board.emptyByRows.w[1] & ~open1)) != 0;
 }
 
-// Puts the board back as it was before the deepest guess that has a candidate left, and places
-// that candidate. False when no guess has one left.
+// ---- Many singles per pass. A pass used to place the first single FindSingle met; now it
+// places every single of the board as it stood. Singles agree with every solution the board
+// has, so on a board that has one the order cannot matter: the guesses meet the same boards.
+// Where singles disagree the board has no solution, and the pass says so.
+
+enum class Singles { None, Placed, Contradiction };
+
+// Places d in s, found on the board as it stood before this pass. False when the pass has since
+// taken the square or closed the mark: the board has no solution.
+inline bool PlaceFound(BoardState& board, int s, int d) {
+    const int v = board.value[s];
+    if (v == d) return true;  // another deduction found it
+    if (v != 0 || !IsOpen(board, s, d)) return false;
+    Place(board, s, d);
+    return true;
+}
+
+// The fields of one word that hold exactly one bit, as their top bits. With the top bit set,
+// subtracting one from each field cannot borrow across fields.
+inline std::uint64_t FieldsWithOneBit(std::uint64_t x, int w) {
+    const std::uint64_t top = FieldTops[w];
+    const std::uint64_t t = (x | top) - FieldOnes[w];
+    const std::uint64_t nonEmpty = t & top;
+    const std::uint64_t several = (((x & t) | top) - FieldOnes[w]) & top;
+    return nonEmpty & ~several;
+}
+
+// The number of non-empty fields of one word.
+inline int NonEmptyFields(std::uint64_t x, int w) {
+    const std::uint64_t top = FieldTops[w];
+    const std::uint64_t flags = ((((x | top) - FieldOnes[w]) & top) >> 9);
+    // The flags sit ten bits apart: one multiplication adds them up in the top four bits.
+    return static_cast<int>((flags * 0x1004010040100400ULL) >> 60);
+}
+
+// The squares of word w whose column has the digit open in them alone, for a digit's row
+// arrangement words r0 and r1.
+inline std::uint64_t AloneInColumn(std::uint64_t r0, std::uint64_t r1, int w) {
+    std::uint64_t once = 0, twice = 0;
+    for (const std::uint64_t field :
+         {r0, r0 >> 10, r0 >> 20, r0 >> 30, r0 >> 40, r0 >> 50, r1, r1 >> 10, r1 >> 20}) {
+        twice |= once & field;
+        once |= field;
+    }
+    const std::uint64_t columns = once & ~twice & 0x1FF;
+    return (w == 0 ? r0 : r1) & (columns * FieldOnes[w]);
+}
+
+// The naked singles, each placed; when there is none, the hidden singles of the blocks, and
+// with allUnits those of the rows and columns too.
+Singles PlaceAllSingles(BoardState& board, bool allUnits) {
+    struct Found {
+        std::uint8_t square, digit;
+    };
+    // A square may be found once in each unit.
+    std::array<Found, 3 * 81> found;
+    int n = 0;
+    std::uint64_t once0 = 0, twice0 = 0, once1 = 0, twice1 = 0;
+    ForEachDigit([&](int d) {
+        twice0 |= once0 & board.byRows[0][d];
+        once0 |= board.byRows[0][d];
+        twice1 |= once1 & board.byRows[1][d];
+        once1 |= board.byRows[1][d];
+    });
+    const std::uint64_t naked[2] = {once0 & ~twice0 & board.emptyByRows.w[0],
+                                    once1 & ~twice1 & board.emptyByRows.w[1]};
+    auto add = [&](std::uint8_t square, int d) {
+        found[static_cast<std::size_t>(n++)] = {square, static_cast<std::uint8_t>(d)};
+    };
+    if (naked[0] | naked[1]) {
+        for (int w = 0; w < 2; ++w)
+            for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
+                const int bit = std::countr_zero(x);
+                int d = 1;
+                while (!((board.byRows[w][d] >> bit) & 1))
+                    ++d;
+                add(L.squareAtRowBit[w][bit], d);
+            }
+    } else {
+        ForEachDigit([&](int d) {
+            for (int w = 0; w < 2; ++w) {
+                const std::uint64_t x = board.byBlocks[w][d];
+                const std::uint64_t one = FieldsWithOneBit(x, w);
+                for (std::uint64_t y = x & ((one >> 9) * 0x1FF); y != 0; y &= y - 1)
+                    add(L.squareAtBlockBit[w][std::countr_zero(y)], d);
+            }
+            if (!allUnits) return;
+            const std::uint64_t r0 = board.byRows[0][d], r1 = board.byRows[1][d];
+            for (int w = 0; w < 2; ++w) {
+                const std::uint64_t x = w == 0 ? r0 : r1;
+                const std::uint64_t alone =
+                    (x & ((FieldsWithOneBit(x, w) >> 9) * 0x1FF)) | AloneInColumn(r0, r1, w);
+                for (std::uint64_t y = alone; y != 0; y &= y - 1)
+                    add(L.squareAtRowBit[w][std::countr_zero(y)], d);
+            }
+        });
+    }
+    for (int i = 0; i < n; ++i)
+        if (!PlaceFound(board, found[static_cast<std::size_t>(i)].square,
+                        found[static_cast<std::size_t>(i)].digit))
+            return Singles::Contradiction;
+    return n > 0 ? Singles::Placed : Singles::None;
+}
+
+// True when some digit has no square left in a row, a column or a block that does not hold it:
+// the board has no solution, though no square is dead yet. A row that holds d has no square
+// open for d, so the rows that hold d and those with d open are apart and must make nine.
+bool DigitLost(const BoardState& board) {
+    for (int d = 1; d <= 9; ++d) {
+        const int need = 9 - board.placed[static_cast<std::size_t>(d)];
+        const std::uint64_t r0 = board.byRows[0][d], r1 = board.byRows[1][d];
+        const int rows = NonEmptyFields(r0, 0) + NonEmptyFields(r1, 1);
+        const int blocks =
+            NonEmptyFields(board.byBlocks[0][d], 0) + NonEmptyFields(board.byBlocks[1][d], 1);
+        const std::uint64_t c = r0 | r1 | (r0 >> 10) | (r1 >> 10) | (r0 >> 20) | (r1 >> 20) |
+                                (r0 >> 30) | (r0 >> 40) | (r0 >> 50);
+        if (rows < need || blocks < need || BitCount(static_cast<unsigned>(c) & 0x1FF) < need)
+            return true;
+    }
+    return false;
+}
+
+// Places the singles of every unit on the shadow board until none is left. False when they
+// lead to a contradiction: the board has no solution.
+bool CloseShadow() {
+    BoardState& shadow = gEngine.shadow;
+    for (;;) {
+        if (shadow.empty == 0) return true;
+        const Singles singles =
+            HasDeadSquare(shadow) ? Singles::Contradiction : PlaceAllSingles(shadow, true);
+        if (singles == Singles::Contradiction) return false;
+        if (singles == Singles::None) return !DigitLost(shadow);
+    }
+}
+
+// Guesses d in s on both boards. False when the shadow board then shows a contradiction.
+bool TryGuess(int s, int d) {
+    Place(WorkBoard(), s, d);
+    return PlaceFound(gEngine.shadow, s, d) && CloseShadow();
+}
+
+// Puts both boards back as they were before the deepest guess that has a candidate left, and
+// guesses that candidate; a candidate the shadow board refuses at once is a dead end of its own.
+// False when no guess has a candidate left.
 bool TakeBackLastGuess() {
     while (gEngine.depth > 0) {
         Choice& choice = gEngine.choices[static_cast<std::size_t>(gEngine.depth - 1)];
-        if (choice.next < choice.count) {
+        while (choice.next < choice.count) {
             WorkBoard() = choice.before;
+            gEngine.shadow = choice.shadowBefore;
             ++gEngine.stats.backtracks;
-            Place(choice.square, choice.order[choice.next++]);
-            return true;
+            if (TryGuess(choice.square, choice.order[choice.next++])) return true;
+            ++gEngine.stats.deadEnds;
         }
         --gEngine.depth;
     }
@@ -145,6 +300,7 @@ bool FillBoard() {
         Exclude(v, L.peersInRows[s], L.peersInBlocks[s]);
     }
     gEngine.depth = 0;
+    gEngine.shadow = WorkBoard();
     const Clock::time_point deadline = Now() + gEngine.fillLimit;
     // A clock read costs about as much as a whole pass, and a pass takes well under a
     // microsecond: reading it on every sixteenth pass still keeps the minute to the microsecond.
@@ -161,7 +317,22 @@ bool FillBoard() {
         // An attempt is short, and runs to its end after a cancel; one that runs long looks at
         // the progress window now and then, so that Annuler still stops it at once.
         if ((pass & 1023) == 1023 && gEngine.sink && !gEngine.sink->ProgressVisible()) return true;
-        if (HasDeadSquare()) {
+        // The first pass closes the shadow board on the givens; later ones on each guess.
+        if (pass == 0 && !CloseShadow()) {
+            ++stats.deadEnds;
+            ++stats.noSolution;
+            return false;
+        }
+        // Once the givens and the guesses fix the answer, the shadow board holds it: any further
+        // guess could only end there or in a dead end.
+        if (gEngine.shadow.empty == 0) {
+            WorkBoard() = gEngine.shadow;
+            continue;
+        }
+        const Singles singles = HasDeadSquare(WorkBoard()) ? Singles::Contradiction
+                                                           : PlaceAllSingles(WorkBoard(), false);
+        if (singles == Singles::Placed) continue;
+        if (singles == Singles::Contradiction) {
             ++stats.deadEnds;
             if (!TakeBackLastGuess()) {
                 ++stats.noSolution;
@@ -169,47 +340,54 @@ bool FillBoard() {
             }
             continue;
         }
-        int d = 0;
-        int s = FindSingle(d);
-        if (s > 0) {
-            // Closing marks commutes, so the three exclusions go as one mask.
-            PlaceValue(s, d);
-            Exclude(d, L.peersInRows[s], L.peersInBlocks[s]);
-            continue;
-        }
         // No dead square and no single: some empty square has two open marks or more.
-        s = PickGuessCell();
-        const DigitList candidates = ShuffledCandidates(s);
-        // The first candidate that GuessAllowed passes is the guess; the others follow it on the
-        // way back, those it passes first, so that every candidate of the square is tried.
+        const Guess guess = DrawGuess();
+        if (guess.count == 0) continue;
         Choice& choice = gEngine.choices[static_cast<std::size_t>(gEngine.depth)];
-        int allowed = 0;
-        std::array<std::uint8_t, 9> refused{};
-        int refusedCount = 0;
-        for (int i = 0; i < candidates.count; ++i) {
-            const auto c =
-                static_cast<std::uint8_t>(candidates.digits[static_cast<std::size_t>(i)]);
-            if (GuessAllowed(s, c))
-                choice.order[static_cast<std::size_t>(allowed++)] = c;
-            else
-                refused[static_cast<std::size_t>(refusedCount++)] = c;
-        }
-        if (allowed == 0) {
-            // Another draw may find a square with a guess allowed; when none has one, the board
-            // could never move again, and the drawn square is guessed all the same.
-            if (!NoGuessCanPass()) continue;
-            ++stats.stuckFills;
-        }
-        for (int i = 0; i < refusedCount; ++i)
-            choice.order[static_cast<std::size_t>(allowed + i)] =
-                refused[static_cast<std::size_t>(i)];
+        const int s = guess.square;
+        choice.order = guess.order;
         choice.square = static_cast<std::uint8_t>(s);
-        choice.count = static_cast<std::uint8_t>(candidates.count);
+        choice.count = static_cast<std::uint8_t>(guess.count);
         choice.next = 1;
         choice.before = WorkBoard();
+        choice.shadowBefore = gEngine.shadow;
         ++gEngine.depth;
-        Place(s, choice.order[0]);
+        if (TryGuess(s, choice.order[0])) continue;
+        ++stats.deadEnds;
+        if (!TakeBackLastGuess()) {
+            ++stats.noSolution;
+            return false;
+        }
     }
+}
+
+Guess DrawGuess() {
+    Guess guess;
+    const int s = PickGuessCell();
+    const DigitList candidates = ShuffledCandidates(s);
+    // The first candidate that GuessAllowed passes is the guess; the others follow it on the way
+    // back, those it passes first, so that every candidate of the square is tried.
+    int allowed = 0;
+    std::array<std::uint8_t, 9> refused{};
+    int refusedCount = 0;
+    for (int i = 0; i < candidates.count; ++i) {
+        const auto c = static_cast<std::uint8_t>(candidates.digits[static_cast<std::size_t>(i)]);
+        if (GuessAllowed(s, c))
+            guess.order[static_cast<std::size_t>(allowed++)] = c;
+        else
+            refused[static_cast<std::size_t>(refusedCount++)] = c;
+    }
+    if (allowed == 0) {
+        // Another draw may find a square with a guess allowed; when none has one, the board
+        // could never move again, and the drawn square is guessed all the same.
+        if (!NoGuessCanPass()) return guess;
+        ++gEngine.stats.stuckFills;
+    }
+    for (int i = 0; i < refusedCount; ++i)
+        guess.order[static_cast<std::size_t>(allowed + i)] = refused[static_cast<std::size_t>(i)];
+    guess.square = s;
+    guess.count = candidates.count;
+    return guess;
 }
 
 int FindSingle(int& digit) {
@@ -236,15 +414,24 @@ int FindSingle(int& digit) {
         digit = d;
         return L.squareAtRowBit[w][bit];
     }
-    // Hidden single in a block: a digit open in exactly one square of the block.
-    for (int b = 1; b <= 9; ++b) {
-        unsigned digits = 0;
-        for (int d = 1; d <= 9; ++d) {
-            const unsigned field = BlockField(b, d);
-            digits |= static_cast<unsigned>(field != 0 && (field & (field - 1)) == 0) << d;
-        }
-        if (digits == 0) continue;
-        const int d = std::countr_zero(digits);
+    // Hidden single in a block: a digit open in exactly one square of the block, for the nine
+    // blocks of each digit at once.
+    std::uint64_t single[2][10];
+    std::uint64_t any0 = 0, any1 = 0;
+    ForEachDigit([&](int d) {
+        for (int w = 0; w < 2; ++w)
+            single[w][d] = FieldsWithOneBit(board.byBlocks[w][d], w);
+        any0 |= single[0][d];
+        any1 |= single[1][d];
+    });
+    if (any0 | any1) {
+        const int w = any0 ? 0 : 1;
+        const int field = std::countr_zero(any0 ? any0 : any1) / 10;
+        const std::uint64_t flag = std::uint64_t{1} << (field * 10 + 9);
+        int d = 1;
+        while (!(single[w][d] & flag))
+            ++d;
+        const int b = w * 6 + field + 1;
         digit = d;
         return G.blockCells[b][std::countr_zero(BlockField(b, d))];
     }

@@ -74,8 +74,8 @@ struct Layout {
     Bits128 allInRows{}, allInBlocks{};
     // The row, column and block of each square together.
     std::array<Bits128, 82> peersInRows{}, peersInBlocks{};
-    // The square at each bit of the row arrangement (0 for the spare bits).
-    std::array<std::array<std::uint8_t, 64>, 2> squareAtRowBit{};
+    // The square at each bit of the row and of the block arrangement (0 for the spare bits).
+    std::array<std::array<std::uint8_t, 64>, 2> squareAtRowBit{}, squareAtBlockBit{};
 
     constexpr Layout() {
         for (int s = 1; s <= 81; ++s) {
@@ -95,6 +95,7 @@ struct Layout {
             blockInBlocks[b].w[blockWord[s]] |= inBlocks;
             allInBlocks.w[blockWord[s]] |= inBlocks;
             squareAtRowBit[rowWord[s]][rowBit[s]] = static_cast<std::uint8_t>(s);
+            squareAtBlockBit[blockWord[s]][blockBit[s]] = static_cast<std::uint8_t>(s);
         }
         for (int s = 1; s <= 81; ++s)
             for (int w = 0; w < 2; ++w) {
@@ -115,6 +116,7 @@ struct BoardState {
     std::array<std::array<std::uint64_t, 10>, 2> byBlocks{};
     Bits128 emptyByRows{};  // squares with value 0
     int empty = 0;
+    std::array<std::uint8_t, 10> placed{};  // [d]: squares holding digit d
 };
 
 constexpr BoardState FreshBoard() {
@@ -157,10 +159,11 @@ Sheet SheetOf(RangeClass& range);
 
 // ---- The one engine state.
 
-// A guess of the fill: the board before it, and the candidates of its square in the order they
+// A guess of the fill: the boards before it, and the candidates of its square in the order they
 // are tried.
 struct Choice {
     BoardState before;
+    BoardState shadowBefore;
     std::array<std::uint8_t, 9> order{};
     std::uint8_t square = 0;
     std::uint8_t count = 0;
@@ -169,6 +172,10 @@ struct Choice {
 
 struct EngineState {
     BoardState board = Fresh;
+    // The fill's board with the singles of rows and columns also placed: it sees a dead end
+    // sooner than the board the guesses are drawn on, and is complete once the guesses so far fix
+    // the answer.
+    BoardState shadow = Fresh;
     BoardState givensBoard;  // the board after the givens were loaded, reused by later attempts
 
     RangeClass* problem = nullptr;
@@ -200,10 +207,13 @@ inline BoardState& WorkBoard() {
     return gEngine.board;
 }
 
-// ---- Bit-board primitives on the engine's board.
+// ---- Bit-board primitives, on a given board or on the engine's board.
 
+inline bool IsOpen(const BoardState& board, int s, int d) {
+    return (board.byRows[L.rowWord[s]][d] >> L.rowBit[s]) & 1;
+}
 inline bool IsOpen(int s, int d) {
-    return (WorkBoard().byRows[L.rowWord[s]][d] >> L.rowBit[s]) & 1;
+    return IsOpen(WorkBoard(), s, d);
 }
 
 inline unsigned OpenMarks(int s) {
@@ -223,32 +233,42 @@ inline void SetMark(int s, int d, bool open) {
     bw = open ? (bw | b) : (bw & ~b);
 }
 
-inline void CloseAllMarks(int s) {
+inline void CloseAllMarks(BoardState& board, int s) {
     const std::uint64_t r = ~(std::uint64_t{1} << L.rowBit[s]);
     const std::uint64_t b = ~(std::uint64_t{1} << L.blockBit[s]);
-    auto& rows = WorkBoard().byRows[L.rowWord[s]];
-    auto& blocks = WorkBoard().byBlocks[L.blockWord[s]];
+    auto& rows = board.byRows[L.rowWord[s]];
+    auto& blocks = board.byBlocks[L.blockWord[s]];
     ForEachDigit([&](int d) {
         rows[d] &= r;
         blocks[d] &= b;
     });
 }
+inline void CloseAllMarks(int s) {
+    CloseAllMarks(WorkBoard(), s);
+}
 
-inline void SetValueOf(int s, int v) {
-    BoardState& board = WorkBoard();
+inline void SetValueOf(BoardState& board, int s, int v) {
     board.empty += (v == 0) - (board.value[s] == 0);
+    if (board.value[s] >= 1 && board.value[s] <= 9)
+        --board.placed[static_cast<std::size_t>(board.value[s])];
+    if (v >= 1 && v <= 9) ++board.placed[static_cast<std::size_t>(v)];
     board.value[s] = static_cast<std::int16_t>(v);
     const std::uint64_t bit = std::uint64_t{1} << L.rowBit[s];
     auto& word = board.emptyByRows.w[L.rowWord[s]];
     word = v == 0 ? (word | bit) : (word & ~bit);
 }
+inline void SetValueOf(int s, int v) {
+    SetValueOf(WorkBoard(), s, v);
+}
 
-inline void Exclude(int d, const Bits128& inRows, const Bits128& inBlocks) {
-    BoardState& board = WorkBoard();
+inline void Exclude(BoardState& board, int d, const Bits128& inRows, const Bits128& inBlocks) {
     board.byRows[0][d] &= ~inRows.w[0];
     board.byRows[1][d] &= ~inRows.w[1];
     board.byBlocks[0][d] &= ~inBlocks.w[0];
     board.byBlocks[1][d] &= ~inBlocks.w[1];
+}
+inline void Exclude(int d, const Bits128& inRows, const Bits128& inBlocks) {
+    Exclude(WorkBoard(), d, inRows, inBlocks);
 }
 
 inline unsigned RowField(int r, int d) {

@@ -158,11 +158,22 @@ struct DigitList {
     std::array<int, 9> digits{};
     int count = 0;
 };
-// A randomized depth-first search over the board. Each pass places a single, or guesses as the
-// draws say; a dead end (an empty square without an open mark) goes back to the last guess and
-// tries its next candidate there. True when the board is complete, the time limit passed or
-// Cancelled is set; false once every choice is exhausted, which proves there is no solution.
+// A randomized depth-first search over the board. Each pass places the singles, or guesses as
+// the draws say; a dead end goes back to the last guess and tries its next candidate there. A
+// second board with the singles of rows and columns also placed sees dead ends sooner, and ends
+// the search once the guesses fix the answer. True when the board is complete, the time limit
+// passed or Cancelled is set; false once every choice is exhausted, which proves there is no
+// solution.
 bool FillBoard();
+// The guess of a pass with no single: the square PickGuessCell draws and its candidates in the
+// order they are tried, those GuessAllowed passes first. A count of 0: none passed while another
+// square could, and the next pass draws again.
+struct Guess {
+    int square = 0;
+    std::array<std::uint8_t, 9> order{};
+    int count = 0;
+};
+Guess DrawGuess();
 int FindSingle(int& digit);
 int PickGuessCell();
 DigitList ShuffledCandidates(int s);

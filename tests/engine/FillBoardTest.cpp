@@ -35,6 +35,15 @@ void OnlyPlaceInBlock(int b, int d, int keep) {
         if (BlockCell(b, k) != keep) SetBoard(BlockCell(b, k), d, -d);
 }
 
+// Loads a puzzle line's givens onto a fresh board, as the solver loop does.
+void LoadLine(const std::string& puzzle) {
+    ResetBoard();
+    for (int s = 1; s <= 81; ++s) {
+        const char ch = puzzle[static_cast<std::size_t>(s - 1)];
+        if (ch >= '1' && ch <= '9') PlaceValue(s, ch - '0');
+    }
+}
+
 TEST(FindSingle, NakedSingleInSquareOrder) {
     ResetBoard();
     Open(30, {});   // empty without marks: passed over
@@ -192,21 +201,18 @@ TEST_F(FillBoardTest, DeadEnd) {
 TEST_F(FillBoardTest, ASquareNoGuessPassesIsGuessedAllTheSame) {
     // Two squares of one column with marks 1 and 2: no single, and no guess passes, since the
     // other rows of the band offer each digit once and the other columns never. The board could
-    // never move, so the drawn square takes its first digit and the other follows as a single.
+    // never move, so the drawn square is guessed all the same, in its drawn order.
     FullBoard();
     Open(1, {1, 2});
     Open(10, {1, 2});
-    // Should the fill spin instead, its time limit comes at once rather than after a minute.
-    clockCalls = 0;
-    SetFillClock(&SteppingClock);
     random.queue = {0.0f, ScriptedRandom::Pick(2, 2)};  // square 1, then the order 2, 1
-    EXPECT_TRUE(FillBoard());
-    EXPECT_EQ(Board(1, 0), 2);
-    EXPECT_EQ(Board(10, 0), 1);
-    EXPECT_EQ(Scripted().yields, 2);
+    const Guess guess = DrawGuess();
+    EXPECT_EQ(guess.square, 1);
+    ASSERT_EQ(guess.count, 2);
+    EXPECT_EQ(guess.order[0], 2);
+    EXPECT_EQ(guess.order[1], 1);
     EXPECT_EQ(ExcelProcs::Stats().stuckFills, 1);
-    EXPECT_EQ(ExcelProcs::Stats().deadEnds, 0);
-    EXPECT_EQ(ExcelProcs::Stats().timeLimitFills, 0);
+    EXPECT_EQ(random.draws, 2);
 }
 
 TEST_F(FillBoardTest, AFailedGuessIsDrawnAgainWhileAnotherSquareCanPass) {
@@ -215,17 +221,28 @@ TEST_F(FillBoardTest, AFailedGuessIsDrawnAgainWhileAnotherSquareCanPass) {
     Open(10, {1, 2});
     Open(41, {3, 4});
     Open(42, {3, 4});
-    clockCalls = 0;
-    SetFillClock(&SteppingClock);
     random.queue = {ScriptedRandom::Pick(1, 4), 0.0f,                         // square 1 fails
                     ScriptedRandom::Pick(3, 4), ScriptedRandom::Pick(1, 2)};  // 41 takes 3
-    EXPECT_TRUE(FillBoard());
-    EXPECT_EQ(Board(41, 0), 3);
-    EXPECT_EQ(Board(42, 0), 4);  // then a naked single
-    // Then squares 1 and 10 are as in the case above: guessed all the same, and done.
-    EXPECT_EQ(Board(1, 0) + Board(10, 0), 3);
-    EXPECT_EQ(Scripted().yields, 5);
-    EXPECT_EQ(ExcelProcs::Stats().stuckFills, 1);
+    EXPECT_EQ(DrawGuess().count, 0);
+    const Guess guess = DrawGuess();
+    EXPECT_EQ(guess.square, 41);
+    ASSERT_EQ(guess.count, 2);
+    EXPECT_EQ(guess.order[0], 3);
+    EXPECT_EQ(guess.order[1], 4);
+    EXPECT_EQ(ExcelProcs::Stats().stuckFills, 0);
+    EXPECT_EQ(random.overrun, 0);
+}
+
+TEST_F(FillBoardTest, ABoardWhereADigitHasNoPlaceLeftIsProvedWithoutADraw) {
+    // The boards above lack digits 1 to 8 in whole rows: no completion exists, and the fill says
+    // so in its first pass, before drawing anything.
+    FullBoard();
+    Open(1, {1, 2});
+    Open(10, {1, 2});
+    EXPECT_FALSE(FillBoard());
+    EXPECT_EQ(random.draws, 0);
+    EXPECT_EQ(Scripted().yields, 1);
+    EXPECT_EQ(ExcelProcs::Stats().noSolution, 1);
 }
 
 TEST_F(FillBoardTest, DeadEndsGoBackToTheLastGuessUntilTheBoardIsComplete) {
@@ -234,11 +251,7 @@ TEST_F(FillBoardTest, DeadEndsGoBackToTheLastGuessUntilTheBoardIsComplete) {
     for (int line : {1, 2, 3}) {
         ExcelProcs::ResetStats();
         const std::string puzzle = PuzzleFromSet("top1465.txt", line);
-        ResetBoard();
-        for (int s = 1; s <= 81; ++s) {
-            const char ch = puzzle[static_cast<std::size_t>(s - 1)];
-            if (ch >= '1' && ch <= '9') PlaceValue(s, ch - '0');
-        }
+        LoadLine(puzzle);
         EXPECT_TRUE(FillBoard());
         EXPECT_TRUE(SolvesPuzzle(BoardLine(), puzzle)) << BoardLine();
         EXPECT_GT(ExcelProcs::Stats().deadEnds, 0) << line;
@@ -247,34 +260,97 @@ TEST_F(FillBoardTest, DeadEndsGoBackToTheLastGuessUntilTheBoardIsComplete) {
     }
 }
 
+// The fill as it was first written, one single per pass and no way back: true when its one
+// descent completes the board, false at a dead end.
+bool OneDescent() {
+    for (int s = 1; s <= 81; ++s)
+        if (const int v = Board(s, 0); v != 0) {
+            ExcludeInRow(CellRow(s), v);
+            ExcludeInCol(CellCol(s), v);
+            ExcludeInBlock(CellBlock(s), v);
+        }
+    auto place = [](int s, int d) {
+        PlaceValue(s, d);
+        ExcludeInRow(CellRow(s), d);
+        ExcludeInCol(CellCol(s), d);
+        ExcludeInBlock(CellBlock(s), d);
+    };
+    while (HasEmptyCell()) {
+        for (int s = 1; s <= 81; ++s)
+            if (Board(s, 0) == 0 && CandidateCount(s) == 0) return false;
+        int d = 0;
+        if (const int s = FindSingle(d); s > 0) {
+            place(s, d);
+            continue;
+        }
+        const int s = PickGuessCell();
+        if (s == 0) return false;
+        const DigitList candidates = ShuffledCandidates(s);
+        for (int i = 0; i < candidates.count; ++i)
+            if (GuessAllowed(s, candidates.digits[static_cast<std::size_t>(i)])) {
+                place(s, candidates.digits[static_cast<std::size_t>(i)]);
+                break;
+            }
+    }
+    return true;
+}
+
+TEST_F(FillBoardTest, AFirstDescentWithoutDeadEndGivesTheBoardOfTheFirstFill) {
+    // Placing many singles at once, proving dead ends sooner and stopping once the answer is
+    // fixed must not change what a descent that never meets a dead end finds: it meets the same
+    // boards at its guesses and draws the same numbers there.
+    int compared = 0;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        for (bool seeded : {false, true}) {
+            auto start = [&] {
+                ResetBoard();
+                if (seeded) SeedBlocks();
+            };
+            random.fallback.emplace(seed);
+            start();
+            if (!OneDescent()) continue;
+            const std::string first = BoardLine();
+            random.fallback.emplace(seed);
+            start();
+            ASSERT_TRUE(FillBoard());
+            EXPECT_EQ(BoardLine(), first) << seed << (seeded ? " seeded" : " empty");
+            ++compared;
+        }
+    }
+    // Most descents from three filled blocks, and some from an empty board, never meet one.
+    EXPECT_GT(compared, 100);
+}
+
 TEST_F(FillBoardTest, ALongAttemptSeesAHiddenProgressWindow) {
-    // The draws keep taking square 1, whose guesses never pass: the fill spins without placing
-    // anything, as a long search would, and stops once it finds the window hidden.
-    FullBoard();
-    Open(1, {1, 2});
-    Open(10, {1, 2});
-    Open(41, {3, 4});
-    Open(42, {3, 4});
-    for (int i = 0; i < 3000; ++i)
-        random.queue.insert(random.queue.end(), {ScriptedRandom::Pick(1, 4), 0.0f});
+    // With these draws this grid takes more than a thousand passes: the fill looks at the
+    // window after 1024 of them, finds it hidden and stops with the board unfinished.
+    LoadLine(PuzzleFromSet("top1465.txt", 1304));
     FakeProgress progress;
     progress.visible = false;
     EXPECT_TRUE(FillBoard());
     EXPECT_EQ(Scripted().yields, 1024);
-    EXPECT_EQ(Board(41, 0), 0);
+    EXPECT_TRUE(HasEmptyCell());
     EXPECT_EQ(ExcelProcs::Stats().timeLimitFills, 0);
+    // Shown, the same draws finish it.
+    ExcelProcs::ResetStats();
+    Scripted().Reset();
+    random.fallback.emplace(7);
+    LoadLine(PuzzleFromSet("top1465.txt", 1304));
+    progress.visible = true;
+    EXPECT_TRUE(FillBoard());
+    EXPECT_GT(Scripted().yields, 1024);
+    EXPECT_FALSE(HasEmptyCell());
 }
 
 TEST_F(FillBoardTest, EveryChoiceExhaustedMeansNoSolution) {
-    // Three squares of one row sharing the same two digits: each guess ends in a dead end.
-    FullBoard();
-    Open(1, {1, 2});
-    Open(2, {1, 2});
-    Open(3, {1, 2});
+    // A grid without solution whose givens show no contradiction: every guess is undone in
+    // turn until none is left.
+    LoadLine(PuzzleFromSet("unsolvable.txt", 23));
     EXPECT_FALSE(FillBoard());
-    EXPECT_EQ(ExcelProcs::Stats().deadEnds, 2);
-    EXPECT_EQ(ExcelProcs::Stats().backtracks, 1);
+    EXPECT_GE(ExcelProcs::Stats().backtracks, 1);
+    EXPECT_EQ(ExcelProcs::Stats().deadEnds, ExcelProcs::Stats().backtracks + 1);
     EXPECT_EQ(ExcelProcs::Stats().noSolution, 1);
+    EXPECT_GT(random.draws, 0);
 }
 
 TEST_F(FillBoardTest, TimeLimitStopsWithAPartialBoard) {
