@@ -246,22 +246,105 @@ bool DigitLost(const BoardState& board) {
 }
 
 // Places the singles of every unit on the shadow board until none is left. False when they
-// lead to a contradiction: the board has no solution.
+// lead to a contradiction: the board has no solution. One sweep finds the dead squares with the
+// naked singles, and the digits without a place with the hidden singles.
 bool CloseShadow() {
-    BoardState& shadow = gEngine.shadow;
+    BoardState& board = gEngine.shadow;
+    struct Found {
+        std::uint8_t square, digit;
+    };
+    // A square may be found once in each unit.
+    std::array<Found, 3 * 81> found;
     for (;;) {
-        if (shadow.empty == 0) return true;
-        const Singles singles =
-            HasDeadSquare(shadow) ? Singles::Contradiction : PlaceAllSingles(shadow, true);
-        if (singles == Singles::Contradiction) return false;
-        if (singles == Singles::None) return !DigitLost(shadow);
+        if (board.empty == 0) return true;
+        int n = 0;
+        std::uint64_t once0 = 0, twice0 = 0, once1 = 0, twice1 = 0;
+        ForEachDigit([&](int d) {
+            twice0 |= once0 & board.byRows[0][d];
+            once0 |= board.byRows[0][d];
+            twice1 |= once1 & board.byRows[1][d];
+            once1 |= board.byRows[1][d];
+        });
+        const std::uint64_t empty0 = board.emptyByRows.w[0], empty1 = board.emptyByRows.w[1];
+        if ((empty0 & ~once0) | (empty1 & ~once1)) return false;
+        const std::uint64_t naked[2] = {once0 & ~twice0 & empty0, once1 & ~twice1 & empty1};
+        if (naked[0] | naked[1]) {
+            for (int w = 0; w < 2; ++w)
+                for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
+                    const int bit = std::countr_zero(x);
+                    int d = 1;
+                    while (!((board.byRows[w][d] >> bit) & 1))
+                        ++d;
+                    found[static_cast<std::size_t>(n++)] = {L.squareAtRowBit[w][bit],
+                                                            static_cast<std::uint8_t>(d)};
+                }
+        } else {
+            for (int d = 1; d <= 9; ++d) {
+                const int need = 9 - board.placed[static_cast<std::size_t>(d)];
+                const std::uint64_t r[2] = {board.byRows[0][d], board.byRows[1][d]};
+                const std::uint64_t b[2] = {board.byBlocks[0][d], board.byBlocks[1][d]};
+                // The column fields: each row's field folded onto the others.
+                std::uint64_t onceC = 0, twiceC = 0;
+                for (const std::uint64_t field :
+                     {r[0], r[0] >> 10, r[0] >> 20, r[0] >> 30, r[0] >> 40, r[0] >> 50, r[1],
+                      r[1] >> 10, r[1] >> 20}) {
+                    twiceC |= onceC & field;
+                    onceC |= field;
+                }
+                onceC &= 0x1FF;
+                int rows = 0, blocks = 0;
+                std::uint64_t alone[2], aloneInBlock[2];
+                for (int w = 0; w < 2; ++w) {
+                    const std::uint64_t top = FieldTops[w], ones = FieldOnes[w];
+                    const std::uint64_t tr = (r[w] | top) - ones;
+                    const std::uint64_t rowHas = (tr & top) >> 9;
+                    const std::uint64_t rowOne =
+                        rowHas & ~(((((r[w] & tr) | top) - ones) & top) >> 9);
+                    const std::uint64_t tb = (b[w] | top) - ones;
+                    const std::uint64_t blockHas = (tb & top) >> 9;
+                    const std::uint64_t blockOne =
+                        blockHas & ~(((((b[w] & tb) | top) - ones) & top) >> 9);
+                    rows += static_cast<int>((rowHas * 0x1004010040100400ULL) >> 60);
+                    blocks += static_cast<int>((blockHas * 0x1004010040100400ULL) >> 60);
+                    alone[w] = r[w] & ((rowOne * 0x1FF) | ((onceC & ~twiceC) * ones));
+                    aloneInBlock[w] = b[w] & (blockOne * 0x1FF);
+                }
+                if (rows < need || blocks < need || BitCount(static_cast<unsigned>(onceC)) < need)
+                    return false;
+                for (int w = 0; w < 2; ++w) {
+                    for (std::uint64_t y = alone[w]; y != 0; y &= y - 1)
+                        found[static_cast<std::size_t>(n++)] = {
+                            L.squareAtRowBit[w][std::countr_zero(y)], static_cast<std::uint8_t>(d)};
+                    for (std::uint64_t y = aloneInBlock[w]; y != 0; y &= y - 1)
+                        found[static_cast<std::size_t>(n++)] = {
+                            L.squareAtBlockBit[w][std::countr_zero(y)],
+                            static_cast<std::uint8_t>(d)};
+                }
+            }
+            if (n == 0) return true;
+        }
+        for (int i = 0; i < n; ++i)
+            if (!PlaceFound(board, found[static_cast<std::size_t>(i)].square,
+                            found[static_cast<std::size_t>(i)].digit))
+                return false;
     }
 }
 
-// Guesses d in s on both boards. False when the shadow board then shows a contradiction.
+// Guesses d in s on the board, and on the shadow board while it is in use. False when the
+// shadow board then shows a contradiction.
 bool TryGuess(int s, int d) {
     Place(WorkBoard(), s, d);
+    if (!gEngine.shadowInUse) return true;
+    // The shadow board often knows the square already: then it is right or wrong at once.
+    const int known = gEngine.shadow.value[s];
+    if (known != 0) return known == d;
     return PlaceFound(gEngine.shadow, s, d) && CloseShadow();
+}
+
+// A dead end: from now on the shadow board looks ahead of every guess.
+inline void CountDeadEnd() {
+    ++gEngine.stats.deadEnds;
+    gEngine.shadowInUse = true;
 }
 
 // Puts both boards back as they were before the deepest guess that has a candidate left, and
@@ -272,10 +355,12 @@ bool TakeBackLastGuess() {
         Choice& choice = gEngine.choices[static_cast<std::size_t>(gEngine.depth - 1)];
         while (choice.next < choice.count) {
             WorkBoard() = choice.before;
-            gEngine.shadow = choice.shadowBefore;
+            // A guess made before the shadow board was in use kept no copy of it: it starts
+            // again from the board and closes from there.
+            gEngine.shadow = choice.shadowKept ? choice.shadowBefore : choice.before;
             ++gEngine.stats.backtracks;
             if (TryGuess(choice.square, choice.order[choice.next++])) return true;
-            ++gEngine.stats.deadEnds;
+            CountDeadEnd();
         }
         --gEngine.depth;
     }
@@ -301,6 +386,7 @@ bool FillBoard() {
     }
     gEngine.depth = 0;
     gEngine.shadow = WorkBoard();
+    gEngine.shadowInUse = true;
     const Clock::time_point deadline = Now() + gEngine.fillLimit;
     // A clock read costs about as much as a whole pass, and a pass takes well under a
     // microsecond: reading it on every sixteenth pass still keeps the minute to the microsecond.
@@ -317,23 +403,29 @@ bool FillBoard() {
         // An attempt is short, and runs to its end after a cancel; one that runs long looks at
         // the progress window now and then, so that Annuler still stops it at once.
         if ((pass & 1023) == 1023 && gEngine.sink && !gEngine.sink->ProgressVisible()) return true;
-        // The first pass closes the shadow board on the givens; later ones on each guess.
-        if (pass == 0 && !CloseShadow()) {
-            ++stats.deadEnds;
-            ++stats.noSolution;
-            return false;
+        // The first pass closes the shadow board on the givens; later ones on each guess, once
+        // the shadow board is in use.
+        if (pass == 0) {
+            if (!CloseShadow()) {
+                ++stats.deadEnds;
+                ++stats.noSolution;
+                return false;
+            }
+            gEngine.shadowInUse = gEngine.shadowFromStart;
         }
         // Once the givens and the guesses fix the answer, the shadow board holds it: any further
         // guess could only end there or in a dead end.
-        if (gEngine.shadow.empty == 0) {
+        if (gEngine.shadow.empty == 0 && (pass == 0 || gEngine.shadowInUse)) {
             WorkBoard() = gEngine.shadow;
             continue;
         }
         const Singles singles = HasDeadSquare(WorkBoard()) ? Singles::Contradiction
                                                            : PlaceAllSingles(WorkBoard(), false);
         if (singles == Singles::Placed) continue;
-        if (singles == Singles::Contradiction) {
-            ++stats.deadEnds;
+        // Before the shadow board is in use, a digit with no square left in a unit is the
+        // cheap sign of a dead end.
+        if (singles == Singles::Contradiction || (!gEngine.shadowInUse && DigitLost(WorkBoard()))) {
+            CountDeadEnd();
             if (!TakeBackLastGuess()) {
                 ++stats.noSolution;
                 return false;
@@ -350,10 +442,11 @@ bool FillBoard() {
         choice.count = static_cast<std::uint8_t>(guess.count);
         choice.next = 1;
         choice.before = WorkBoard();
-        choice.shadowBefore = gEngine.shadow;
+        choice.shadowKept = gEngine.shadowInUse;
+        if (choice.shadowKept) choice.shadowBefore = gEngine.shadow;
         ++gEngine.depth;
         if (TryGuess(s, choice.order[0])) continue;
-        ++stats.deadEnds;
+        CountDeadEnd();
         if (!TakeBackLastGuess()) {
             ++stats.noSolution;
             return false;

@@ -163,7 +163,8 @@ Sheet SheetOf(RangeClass& range);
 // are tried.
 struct Choice {
     BoardState before;
-    BoardState shadowBefore;
+    BoardState shadowBefore;  // kept only while the shadow board is in use
+    bool shadowKept = false;
     std::array<std::uint8_t, 9> order{};
     std::uint8_t square = 0;
     std::uint8_t count = 0;
@@ -176,6 +177,11 @@ struct EngineState {
     // sooner than the board the guesses are drawn on, and is complete once the guesses so far fix
     // the answer.
     BoardState shadow = Fresh;
+    bool shadowInUse = false;
+    // A puzzle's guesses are often wrong, and the shadow board looks ahead of each of them. The
+    // guesses of a complete grid from three blocks almost never are: there it is only taken
+    // into use at the first dead end.
+    bool shadowFromStart = true;
     BoardState givensBoard;  // the board after the givens were loaded, reused by later attempts
 
     RangeClass* problem = nullptr;

@@ -84,12 +84,18 @@ bool CreateSheet(RangeClass& clues, RangeClass& answer) {
     RunScope run;
     internal::UseRanges(&clues, &answer);
     gEngine.cancelled = false;
-    do {
-        detail::ClearRanges();
-        detail::ResetBoard();
-        detail::Reseed();
-        detail::SeedBlocks();
-    } while (!detail::FillBoard());
+    {
+        struct GridFill {
+            GridFill() { gEngine.shadowFromStart = false; }
+            ~GridFill() { gEngine.shadowFromStart = true; }
+        } gridFill;
+        do {
+            detail::ClearRanges();
+            detail::ResetBoard();
+            detail::Reseed();
+            detail::SeedBlocks();
+        } while (!detail::FillBoard());
+    }
     internal::WriteBoardToAnswer();
     return detail::MakePuzzle();
 }
