@@ -24,6 +24,57 @@ constexpr std::uint64_t FieldOnesOf(int fields) {
 constexpr std::uint64_t FieldOnes[2] = {FieldOnesOf(6), FieldOnesOf(3)};
 constexpr std::uint64_t FieldTops[2] = {FieldOnes[0] << 9, FieldOnes[1] << 9};
 
+// The squares of a line outside a block, and of a block outside a line, in both arrangements:
+// what a digit locked in the intersection of the two cannot occupy.
+struct SquaresBoth {
+    Bits128 inRows, inBlocks;
+};
+
+struct LockedTables {
+    // [b][i]: row i (0..2) of block b's band outside block b; likewise its columns.
+    std::array<std::array<SquaresBoth, 3>, 10> rowOutsideBlock{}, colOutsideBlock{};
+    // [r][k]: the block of row r's band in stack k (0..2) outside row r; and for a column c,
+    // the block of its stack in band k outside column c.
+    std::array<std::array<SquaresBoth, 3>, 10> blockOutsideRow{}, blockOutsideCol{};
+
+    constexpr LockedTables() {
+        auto add = [](SquaresBoth& set, int s) {
+            set.inRows.w[L.rowWord[s]] |= std::uint64_t{1} << L.rowBit[s];
+            set.inBlocks.w[L.blockWord[s]] |= std::uint64_t{1} << L.blockBit[s];
+        };
+        for (int s = 1; s <= 81; ++s) {
+            const int r = G.row[s], c = G.col[s], b = G.block[s];
+            for (int other = 1; other <= 9; ++other) {
+                const int band = (other - 1) / 3, stack = (other - 1) % 3;
+                if (other != b && band == (b - 1) / 3)
+                    add(rowOutsideBlock[static_cast<std::size_t>(other)]
+                                       [static_cast<std::size_t>((r - 1) % 3)],
+                        s);
+                if (other != b && stack == (b - 1) % 3)
+                    add(colOutsideBlock[static_cast<std::size_t>(other)]
+                                       [static_cast<std::size_t>((c - 1) % 3)],
+                        s);
+            }
+            for (int line = 1; line <= 9; ++line) {
+                if (line != r && (line - 1) / 3 == (r - 1) / 3)
+                    add(blockOutsideRow[static_cast<std::size_t>(line)]
+                                       [static_cast<std::size_t>((c - 1) / 3)],
+                        s);
+                if (line != c && (line - 1) / 3 == (c - 1) / 3)
+                    add(blockOutsideCol[static_cast<std::size_t>(line)]
+                                       [static_cast<std::size_t>((r - 1) / 3)],
+                        s);
+            }
+        }
+    }
+};
+inline constexpr LockedTables Locked;
+
+// Every field of word w holding the 9-bit pattern m.
+constexpr std::uint64_t Repeat(unsigned m, int w) {
+    return FieldOnes[w] * m;
+}
+
 // Bit-sliced counts of open marks for every square at once: count bit i of square s is bit s of
 // slice[i] (row arrangement). Filled squares count 0, as CandidateCount says.
 struct Counts {
@@ -245,6 +296,71 @@ bool DigitLost(const BoardState& board) {
     return false;
 }
 
+// The fields of word w with a bit under the pattern, as flags at the fields' lowest bits.
+inline std::uint64_t FieldsMeeting(std::uint64_t x, std::uint64_t pattern, int w) {
+    return (((x & pattern) | FieldTops[w]) - FieldOnes[w]) >> 9 & FieldOnes[w];
+}
+
+// Closes d in the squares of the set that still have it open. True when one had.
+inline bool CloseIn(BoardState& board, int d, const SquaresBoth& set) {
+    if (((board.byRows[0][d] & set.inRows.w[0]) | (board.byRows[1][d] & set.inRows.w[1])) == 0)
+        return false;
+    Exclude(board, d, set.inRows, set.inBlocks);
+    return true;
+}
+
+// For each field flagged in one of the three thirds, closes d in the squares the table names
+// for the field's unit and that third. Units are numbered 1..9 across the two words.
+template <class Table>
+inline bool CloseLockedThirds(BoardState& board, int d, int w, const std::uint64_t (&third)[3],
+                              const Table& table) {
+    bool closed = false;
+    const std::uint64_t only = (third[0] ^ third[1] ^ third[2]) & ~(third[0] & third[1] & third[2]);
+    for (int i = 0; i < 3; ++i)
+        for (std::uint64_t f = third[i] & only; f != 0; f &= f - 1) {
+            const int unit = w * 6 + std::countr_zero(f) / 10 + 1;
+            closed |= CloseIn(board, d, table[static_cast<std::size_t>(unit)][i]);
+        }
+    return closed;
+}
+
+// Locked candidates: a digit whose squares in a block lie on one line is closed on the rest of
+// that line, and one whose squares on a line lie in one block is closed on the rest of the
+// block. True when a mark was closed.
+bool CloseLockedCandidates(BoardState& board) {
+    bool closed = false;
+    for (int d = 1; d <= 9; ++d) {
+        for (int w = 0; w < 2; ++w) {
+            const std::uint64_t b = board.byBlocks[w][d];
+            const std::uint64_t blockRows[3] = {FieldsMeeting(b, Repeat(0x007, w), w),
+                                                FieldsMeeting(b, Repeat(0x038, w), w),
+                                                FieldsMeeting(b, Repeat(0x1C0, w), w)};
+            closed |= CloseLockedThirds(board, d, w, blockRows, Locked.rowOutsideBlock);
+            const std::uint64_t blockCols[3] = {FieldsMeeting(b, Repeat(0x049, w), w),
+                                                FieldsMeeting(b, Repeat(0x092, w), w),
+                                                FieldsMeeting(b, Repeat(0x124, w), w)};
+            closed |= CloseLockedThirds(board, d, w, blockCols, Locked.colOutsideBlock);
+            const std::uint64_t r = board.byRows[w][d];
+            const std::uint64_t rowStacks[3] = {FieldsMeeting(r, Repeat(0x007, w), w),
+                                                FieldsMeeting(r, Repeat(0x038, w), w),
+                                                FieldsMeeting(r, Repeat(0x1C0, w), w)};
+            closed |= CloseLockedThirds(board, d, w, rowStacks, Locked.blockOutsideRow);
+        }
+        // A column's squares by band: the three row fields of each band folded together.
+        const std::uint64_t r0 = board.byRows[0][d], r1 = board.byRows[1][d];
+        const unsigned bands[3] = {static_cast<unsigned>(r0 | r0 >> 10 | r0 >> 20) & 0x1FF,
+                                   static_cast<unsigned>(r0 >> 30 | r0 >> 40 | r0 >> 50) & 0x1FF,
+                                   static_cast<unsigned>(r1 | r1 >> 10 | r1 >> 20) & 0x1FF};
+        for (int k = 0; k < 3; ++k)
+            for (unsigned m = bands[k] & ~bands[(k + 1) % 3] & ~bands[(k + 2) % 3]; m != 0;
+                 m &= m - 1)
+                closed |= CloseIn(board, d,
+                                  Locked.blockOutsideCol[static_cast<std::size_t>(
+                                      std::countr_zero(m) + 1)][static_cast<std::size_t>(k)]);
+    }
+    return closed;
+}
+
 // Places the singles of every unit on the shadow board until none is left. False when they
 // lead to a contradiction: the board has no solution. One sweep finds the dead squares with the
 // naked singles, and the digits without a place with the hidden singles.
@@ -321,7 +437,11 @@ bool CloseShadow() {
                             static_cast<std::uint8_t>(d)};
                 }
             }
-            if (n == 0) return true;
+            // No single left: locked candidates may close marks and make new ones.
+            if (n == 0) {
+                if (!CloseLockedCandidates(board)) return true;
+                continue;
+            }
         }
         for (int i = 0; i < n; ++i)
             if (!PlaceFound(board, found[static_cast<std::size_t>(i)].square,

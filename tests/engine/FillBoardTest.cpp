@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <initializer_list>
 #include <set>
 
@@ -321,10 +322,32 @@ TEST_F(FillBoardTest, AFirstDescentWithoutDeadEndGivesTheBoardOfTheFirstFill) {
     EXPECT_GT(compared, 100);
 }
 
+TEST_F(FillBoardTest, EveryGridOfTheHardSetsIsSolved) {
+    // The shadow board closes marks by reasoning the guesses never see; reasoning that closed a
+    // digit of the answer would leave a grid unsolved or wrongly solved.
+    for (const char* set : {"clue17.txt", "top1465.txt", "expert.txt"}) {
+        std::ifstream in(std::string(CORVANE_PUZZLES) + "/" + set);
+        int line = 0;
+        for (std::string puzzle; std::getline(in, puzzle);) {
+            ++line;
+            LoadLine(puzzle);
+            ASSERT_TRUE(FillBoard()) << set << " " << line;
+            ASSERT_TRUE(SolvesPuzzle(BoardLine(), puzzle.substr(0, 81))) << set << " " << line;
+        }
+        EXPECT_GT(line, 999) << set;
+    }
+}
+
 TEST_F(FillBoardTest, ALongAttemptSeesAHiddenProgressWindow) {
-    // With these draws this grid takes more than a thousand passes: the fill looks at the
-    // window after 1024 of them, finds it hidden and stops with the board unfinished.
-    LoadLine(PuzzleFromSet("top1465.txt", 1304));
+    // Draws that always take the last square and try its last digit first make this grid's
+    // search take more than a thousand passes: the fill looks at the window after 1024 of
+    // them, finds it hidden and stops with the board unfinished.
+    auto start = [&] {
+        random.fallback.reset();
+        random.queue.assign(100000, 0.999f);
+        LoadLine(PuzzleFromSet("top1465.txt", 617));
+    };
+    start();
     FakeProgress progress;
     progress.visible = false;
     EXPECT_TRUE(FillBoard());
@@ -332,14 +355,13 @@ TEST_F(FillBoardTest, ALongAttemptSeesAHiddenProgressWindow) {
     EXPECT_TRUE(HasEmptyCell());
     EXPECT_EQ(ExcelProcs::Stats().timeLimitFills, 0);
     // Shown, the same draws finish it.
-    ExcelProcs::ResetStats();
     Scripted().Reset();
-    random.fallback.emplace(7);
-    LoadLine(PuzzleFromSet("top1465.txt", 1304));
+    start();
     progress.visible = true;
     EXPECT_TRUE(FillBoard());
     EXPECT_GT(Scripted().yields, 1024);
     EXPECT_FALSE(HasEmptyCell());
+    EXPECT_EQ(random.overrun, 0);
 }
 
 TEST_F(FillBoardTest, EveryChoiceExhaustedMeansNoSolution) {
