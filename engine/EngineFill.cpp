@@ -158,10 +158,19 @@ bool NoGuessCanPass() {
 }
 
 // PlaceValue for a square known to be 1..81, then d closed in its row, column and block.
-inline void Place(BoardState& board, int s, int d) {
+// The digits whose marks change are d and those open in s: they are looked at again.
+inline void Place(BoardState& board, int s, int d, bool onlyMark = false) {
+    const unsigned changed = (onlyMark ? 0u : OpenMarks(board, s)) | (1u << d);
+    board.hiddenDirty |= static_cast<std::uint16_t>(changed);
+    board.lockedDirty |= static_cast<std::uint16_t>(changed);
     CloseAllMarks(board, s);
     SetValueOf(board, s, d);
     Exclude(board, d, L.peersInRows[s], L.peersInBlocks[s]);
+}
+
+// A board changed by other hands than the fill's: every digit is looked at again.
+inline void AllDigitsChanged(BoardState& board) {
+    board.hiddenDirty = board.lockedDirty = 0x3FE;
 }
 
 // An empty square with no open mark: no digit fits it, so no completion of the board exists.
@@ -183,11 +192,11 @@ enum class Singles { None, Placed, Contradiction };
 
 // Places d in s, found on the board as it stood before this pass. False when the pass has since
 // taken the square or closed the mark: the board has no solution.
-inline bool PlaceFound(BoardState& board, int s, int d) {
+inline bool PlaceFound(BoardState& board, int s, int d, bool onlyMark = false) {
     const int v = board.value[s];
     if (v == d) return true;  // another deduction found it
     if (v != 0 || !IsOpen(board, s, d)) return false;
-    Place(board, s, d);
+    Place(board, s, d, onlyMark);
     return true;
 }
 
@@ -209,27 +218,13 @@ inline int NonEmptyFields(std::uint64_t x, int w) {
     return static_cast<int>((flags * 0x1004010040100400ULL) >> 60);
 }
 
-// The squares of word w whose column has the digit open in them alone, for a digit's row
-// arrangement words r0 and r1.
-inline std::uint64_t AloneInColumn(std::uint64_t r0, std::uint64_t r1, int w) {
-    std::uint64_t once = 0, twice = 0;
-    for (const std::uint64_t field :
-         {r0, r0 >> 10, r0 >> 20, r0 >> 30, r0 >> 40, r0 >> 50, r1, r1 >> 10, r1 >> 20}) {
-        twice |= once & field;
-        once |= field;
-    }
-    const std::uint64_t columns = once & ~twice & 0x1FF;
-    return (w == 0 ? r0 : r1) & (columns * FieldOnes[w]);
-}
-
-// The naked singles, each placed; when there is none, the hidden singles of the blocks, and
-// with allUnits those of the rows and columns too.
-Singles PlaceAllSingles(BoardState& board, bool allUnits) {
+// The naked singles, each placed; when there is none, the hidden singles of the blocks, looked
+// for only among the digits whose marks changed since the last look.
+Singles PlaceAllSingles(BoardState& board) {
     struct Found {
         std::uint8_t square, digit;
     };
-    // A square may be found once in each unit.
-    std::array<Found, 3 * 81> found;
+    std::array<Found, 81> found;
     int n = 0;
     std::uint64_t once0 = 0, twice0 = 0, once1 = 0, twice1 = 0;
     ForEachDigit([&](int d) {
@@ -243,7 +238,8 @@ Singles PlaceAllSingles(BoardState& board, bool allUnits) {
     auto add = [&](std::uint8_t square, int d) {
         found[static_cast<std::size_t>(n++)] = {square, static_cast<std::uint8_t>(d)};
     };
-    if (naked[0] | naked[1]) {
+    const bool nakedOnes = (naked[0] | naked[1]) != 0;
+    if (nakedOnes) {
         for (int w = 0; w < 2; ++w)
             for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
                 const int bit = std::countr_zero(x);
@@ -253,27 +249,20 @@ Singles PlaceAllSingles(BoardState& board, bool allUnits) {
                 add(L.squareAtRowBit[w][bit], d);
             }
     } else {
-        ForEachDigit([&](int d) {
+        for (unsigned digits = board.hiddenDirty; digits != 0; digits &= digits - 1) {
+            const int d = std::countr_zero(digits);
             for (int w = 0; w < 2; ++w) {
                 const std::uint64_t x = board.byBlocks[w][d];
                 const std::uint64_t one = FieldsWithOneBit(x, w);
                 for (std::uint64_t y = x & ((one >> 9) * 0x1FF); y != 0; y &= y - 1)
                     add(L.squareAtBlockBit[w][std::countr_zero(y)], d);
             }
-            if (!allUnits) return;
-            const std::uint64_t r0 = board.byRows[0][d], r1 = board.byRows[1][d];
-            for (int w = 0; w < 2; ++w) {
-                const std::uint64_t x = w == 0 ? r0 : r1;
-                const std::uint64_t alone =
-                    (x & ((FieldsWithOneBit(x, w) >> 9) * 0x1FF)) | AloneInColumn(r0, r1, w);
-                for (std::uint64_t y = alone; y != 0; y &= y - 1)
-                    add(L.squareAtRowBit[w][std::countr_zero(y)], d);
-            }
-        });
+        }
+        board.hiddenDirty = 0;
     }
     for (int i = 0; i < n; ++i)
         if (!PlaceFound(board, found[static_cast<std::size_t>(i)].square,
-                        found[static_cast<std::size_t>(i)].digit))
+                        found[static_cast<std::size_t>(i)].digit, nakedOnes))
             return Singles::Contradiction;
     return n > 0 ? Singles::Placed : Singles::None;
 }
@@ -306,6 +295,8 @@ inline bool CloseIn(BoardState& board, int d, const SquaresBoth& set) {
     if (((board.byRows[0][d] & set.inRows.w[0]) | (board.byRows[1][d] & set.inRows.w[1])) == 0)
         return false;
     Exclude(board, d, set.inRows, set.inBlocks);
+    board.hiddenDirty |= static_cast<std::uint16_t>(1u << d);
+    board.lockedDirty |= static_cast<std::uint16_t>(1u << d);
     return true;
 }
 
@@ -329,7 +320,10 @@ inline bool CloseLockedThirds(BoardState& board, int d, int w, const std::uint64
 // block. True when a mark was closed.
 bool CloseLockedCandidates(BoardState& board) {
     bool closed = false;
+    const unsigned digits = board.lockedDirty;
+    board.lockedDirty = 0;
     for (int d = 1; d <= 9; ++d) {
+        if (!((digits >> d) & 1)) continue;
         for (int w = 0; w < 2; ++w) {
             const std::uint64_t b = board.byBlocks[w][d];
             const std::uint64_t blockRows[3] = {FieldsMeeting(b, Repeat(0x007, w), w),
@@ -384,7 +378,8 @@ bool CloseShadow() {
         const std::uint64_t empty0 = board.emptyByRows.w[0], empty1 = board.emptyByRows.w[1];
         if ((empty0 & ~once0) | (empty1 & ~once1)) return false;
         const std::uint64_t naked[2] = {once0 & ~twice0 & empty0, once1 & ~twice1 & empty1};
-        if (naked[0] | naked[1]) {
+        const bool nakedOnes = (naked[0] | naked[1]) != 0;
+        if (nakedOnes) {
             for (int w = 0; w < 2; ++w)
                 for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
                     const int bit = std::countr_zero(x);
@@ -395,7 +390,10 @@ bool CloseShadow() {
                                                             static_cast<std::uint8_t>(d)};
                 }
         } else {
+            const unsigned digits = board.hiddenDirty;
+            board.hiddenDirty = 0;
             for (int d = 1; d <= 9; ++d) {
+                if (!((digits >> d) & 1)) continue;
                 const int need = 9 - board.placed[static_cast<std::size_t>(d)];
                 const std::uint64_t r[2] = {board.byRows[0][d], board.byRows[1][d]};
                 const std::uint64_t b[2] = {board.byBlocks[0][d], board.byBlocks[1][d]};
@@ -445,7 +443,7 @@ bool CloseShadow() {
         }
         for (int i = 0; i < n; ++i)
             if (!PlaceFound(board, found[static_cast<std::size_t>(i)].square,
-                            found[static_cast<std::size_t>(i)].digit))
+                            found[static_cast<std::size_t>(i)].digit, nakedOnes))
                 return false;
     }
 }
@@ -477,7 +475,12 @@ bool TakeBackLastGuess() {
             WorkBoard() = choice.before;
             // A guess made before the shadow board was in use kept no copy of it: it starts
             // again from the board and closes from there.
-            gEngine.shadow = choice.shadowKept ? choice.shadowBefore : choice.before;
+            if (choice.shadowKept) {
+                gEngine.shadow = choice.shadowBefore;
+            } else {
+                gEngine.shadow = choice.before;
+                AllDigitsChanged(gEngine.shadow);
+            }
             ++gEngine.stats.backtracks;
             if (TryGuess(choice.square, choice.order[choice.next++])) return true;
             CountDeadEnd();
@@ -505,6 +508,7 @@ bool FillBoard() {
         Exclude(v, L.peersInRows[s], L.peersInBlocks[s]);
     }
     gEngine.depth = 0;
+    AllDigitsChanged(WorkBoard());
     gEngine.shadow = WorkBoard();
     gEngine.shadowInUse = true;
     const Clock::time_point deadline = Now() + gEngine.fillLimit;
@@ -539,8 +543,8 @@ bool FillBoard() {
             WorkBoard() = gEngine.shadow;
             continue;
         }
-        const Singles singles = HasDeadSquare(WorkBoard()) ? Singles::Contradiction
-                                                           : PlaceAllSingles(WorkBoard(), false);
+        const Singles singles =
+            HasDeadSquare(WorkBoard()) ? Singles::Contradiction : PlaceAllSingles(WorkBoard());
         if (singles == Singles::Placed) continue;
         // Before the shadow board is in use, a digit with no square left in a unit is the
         // cheap sign of a dead end.

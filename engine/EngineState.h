@@ -117,6 +117,10 @@ struct BoardState {
     Bits128 emptyByRows{};  // squares with value 0
     int empty = 0;
     std::array<std::uint8_t, 10> placed{};  // [d]: squares holding digit d
+    // Bit d: digit d's marks changed since the fill last looked for its hidden singles, or for
+    // its locked candidates. Kept by the fill only.
+    std::uint16_t hiddenDirty = 0x3FE;
+    std::uint16_t lockedDirty = 0x3FE;
 };
 
 constexpr BoardState FreshBoard() {
@@ -222,6 +226,13 @@ inline bool IsOpen(int s, int d) {
     return IsOpen(WorkBoard(), s, d);
 }
 
+inline unsigned OpenMarks(const BoardState& board, int s) {
+    unsigned marks = 0;
+    const auto& words = board.byRows[L.rowWord[s]];
+    const int bit = L.rowBit[s];
+    ForEachDigit([&](int d) { marks |= static_cast<unsigned>((words[d] >> bit) & 1) << d; });
+    return marks;
+}
 inline unsigned OpenMarks(int s) {
     unsigned marks = 0;
     const auto& words = WorkBoard().byRows[L.rowWord[s]];
