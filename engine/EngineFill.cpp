@@ -509,8 +509,7 @@ bool FillBoard() {
     }
     gEngine.depth = 0;
     AllDigitsChanged(WorkBoard());
-    gEngine.shadow = WorkBoard();
-    gEngine.shadowInUse = true;
+    gEngine.shadowInUse = false;
     const Clock::time_point deadline = Now() + gEngine.fillLimit;
     // A clock read costs about as much as a whole pass, and a pass takes well under a
     // microsecond: reading it on every sixteenth pass still keeps the minute to the microsecond.
@@ -527,28 +526,32 @@ bool FillBoard() {
         // An attempt is short, and runs to its end after a cancel; one that runs long looks at
         // the progress window now and then, so that Annuler still stops it at once.
         if ((pass & 1023) == 1023 && gEngine.sink && !gEngine.sink->ProgressVisible()) return true;
-        // The first pass closes the shadow board on the givens; later ones on each guess, once
-        // the shadow board is in use.
-        if (pass == 0) {
-            if (!CloseShadow()) {
-                ++stats.deadEnds;
-                ++stats.noSolution;
-                return false;
-            }
-            gEngine.shadowInUse = gEngine.shadowFromStart;
-        }
         // Once the givens and the guesses fix the answer, the shadow board holds it: any further
         // guess could only end there or in a dead end.
-        if (gEngine.shadow.empty == 0 && (pass == 0 || gEngine.shadowInUse)) {
+        if (gEngine.shadowInUse && gEngine.shadow.empty == 0) {
             WorkBoard() = gEngine.shadow;
             continue;
         }
-        const Singles singles =
+        Singles singles =
             HasDeadSquare(WorkBoard()) ? Singles::Contradiction : PlaceAllSingles(WorkBoard());
         if (singles == Singles::Placed) continue;
-        // Before the shadow board is in use, a digit with no square left in a unit is the
-        // cheap sign of a dead end.
-        if (singles == Singles::Contradiction || (!gEngine.shadowInUse && DigitLost(WorkBoard()))) {
+        // Before the first guess the shadow board starts from the board the singles left, and
+        // then looks ahead of every guess; until it is in use, a digit with no square left in a
+        // unit is the cheap sign of a dead end.
+        if (singles == Singles::None && !gEngine.shadowInUse) {
+            if (gEngine.shadowFromStart && gEngine.depth == 0) {
+                gEngine.shadow = WorkBoard();
+                AllDigitsChanged(gEngine.shadow);
+                gEngine.shadowInUse = true;
+                if (!CloseShadow())
+                    singles = Singles::Contradiction;
+                else if (gEngine.shadow.empty == 0)
+                    continue;
+            } else if (DigitLost(WorkBoard())) {
+                singles = Singles::Contradiction;
+            }
+        }
+        if (singles == Singles::Contradiction) {
             CountDeadEnd();
             if (!TakeBackLastGuess()) {
                 ++stats.noSolution;
