@@ -1,13 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/clsCell.h"
 
-void clsCell::SetValue(int value) {
-    const std::uint8_t stored = (value >= 0 && value <= 9) ? static_cast<std::uint8_t>(value) : 0;
-    if (stored != mValue) mModified = true;
-    mValue = stored;
-    if (mChange) mChange(mValue);
-}
-
 void clsCell::SetInhib(int d, bool on) {
     if (!InRange(d)) return;
     if (mInhib[d] != on) mModified = true;

@@ -13,7 +13,13 @@ public:
 
     std::uint8_t Value() const { return mValue; }
     // Values outside 0..9 are stored as 0. Raises Change on every write, also an unchanged one.
-    void SetValue(int value);
+    void SetValue(int value) {
+        const std::uint8_t stored =
+            (value >= 0 && value <= 9) ? static_cast<std::uint8_t>(value) : std::uint8_t{0};
+        if (stored != mValue) mModified = true;
+        mValue = stored;
+        if (mChange) mChange(mValue);
+    }
 
     bool Avail(int d) const { return InRange(d) && ((mAvail >> d) & 1u); }
     // Never marks the cell modified.

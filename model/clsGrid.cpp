@@ -8,6 +8,37 @@
 
 using ErrorHandling::Guard;
 
+namespace {
+
+// The digits each row, column and block holds, and whether a square is empty or holds a value
+// outside 1..9. A row is gathered in a register: the same mask written nine times running
+// would chain every square on the one before.
+struct UnitDigits {
+    std::array<unsigned, 9> rows{}, cols{}, blocks{};
+    bool empty = false;
+    bool outside = false;
+};
+
+UnitDigits DigitsByUnit(const std::array<clsCell, 81>& cells) {
+    UnitDigits u;
+    for (std::size_t r = 0; r < 9; ++r) {
+        unsigned row = 0;
+        for (std::size_t c = 0; c < 9; ++c) {
+            const int v = cells[r * 9 + c].Value();
+            u.empty |= v == 0;
+            u.outside |= v > 9;
+            const unsigned bit = v >= 1 && v <= 9 ? 1u << v : 0u;
+            row |= bit;
+            u.cols[c] |= bit;
+            u.blocks[r / 3 * 3 + c / 3] |= bit;
+        }
+        u.rows[r] = row;
+    }
+    return u;
+}
+
+}  // namespace
+
 clsGrid::clsGrid() {
     Guard("clsGrid.Class_Initialize", [&] {
         for (int i = 1; i <= 81; ++i) {
@@ -78,21 +109,14 @@ bool clsGrid::VerifiedSlowly() const {
 }
 
 bool clsGrid::Verified() const {
-    // Every square filled, and each digit at most once in its row, column and block: by masks.
-    std::array<unsigned, 10> rows{}, cols{}, blocks{};
-    for (const clsCell& cell : mCells) {
-        const int v = cell.Value();
-        if (v == 0) return false;
-        if (v > 9) return VerifiedSlowly();
-        const unsigned bit = 1u << v;
-        unsigned& r = rows[cell.Row() % 10];
-        unsigned& c = cols[cell.Col() % 10];
-        unsigned& b = blocks[cell.SubGrid() % 10];
-        if ((r | c | b) & bit) return false;
-        r |= bit;
-        c |= bit;
-        b |= bit;
-    }
+    // Every square filled and every unit holding all nine digits: nine squares, nine digits, so
+    // none repeats.
+    const UnitDigits u = DigitsByUnit(mCells);
+    if (u.empty) return false;
+    if (u.outside) return VerifiedSlowly();
+    constexpr unsigned All = 0x3FE;
+    for (std::size_t i = 0; i < 9; ++i)
+        if ((u.rows[i] & u.cols[i] & u.blocks[i]) != All) return false;
     return true;
 }
 
@@ -103,20 +127,10 @@ bool clsGrid::Solved() const {
 void clsGrid::ManageAvails() {
     Guard("clsGrid.ManageAvails", [&] {
         // A digit is ruled out of a square when its row, column or block holds it.
-        std::array<unsigned, 10> rows{}, cols{}, blocks{};
-        if (!mNoAutoMask)
-            for (const clsCell& cell : mCells) {
-                const int v = cell.Value();
-                if (v < 1 || v > 9) continue;
-                rows[cell.Row() % 10] |= 1u << v;
-                cols[cell.Col() % 10] |= 1u << v;
-                blocks[cell.SubGrid() % 10] |= 1u << v;
-            }
-        for (clsCell& cell : mCells) {
-            const unsigned used =
-                rows[cell.Row() % 10] | cols[cell.Col() % 10] | blocks[cell.SubGrid() % 10];
-            cell.SetAvails(~used);
-        }
+        const UnitDigits u = mNoAutoMask ? UnitDigits{} : DigitsByUnit(mCells);
+        for (std::size_t r = 0; r < 9; ++r)
+            for (std::size_t c = 0; c < 9; ++c)
+                mCells[r * 9 + c].SetAvails(~(u.rows[r] | u.cols[c] | u.blocks[r / 3 * 3 + c / 3]));
     });
 }
 
