@@ -45,6 +45,18 @@ std::size_t NumberLength(const std::string& text, std::size_t pos) {
 // Always with a full stop: Qt sets the C library's locale from the environment, and a French
 // one would make strtod stop at the "." of "1.5".
 double Parse(const std::string& text, std::size_t pos, std::size_t len) {
+    // Settings are mostly short integers, read thousands of times in a generation: those are
+    // added up directly, exactly as strtod would give them.
+    std::size_t i = pos;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') ++i;
+    if (pos + len - i <= 15) {
+        double whole = 0;
+        std::size_t j = i;
+        for (; j < pos + len && text[j] >= '0' && text[j] <= '9'; ++j)
+            whole = whole * 10 + (text[j] - '0');
+        if (j == pos + len) return negative ? -whole : whole;
+    }
     static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", locale_t{});
     return ::strtod_l(text.substr(pos, len).c_str(), nullptr, classic);
 }
