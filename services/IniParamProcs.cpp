@@ -525,17 +525,17 @@ const std::string& DecideSettingsPath() {
     if (const char* env = std::getenv("CORVANE_INI"); env && *env) return named = env;
     // Which folder holds the file is decided by a few file-system calls: the answer is kept as
     // briefly as a parsed file, and for as long as the environment that names the folders.
-    static std::string path, environment;
+    static std::string path, home, xdg;
     static std::chrono::steady_clock::time_point decided{};
-    const char* home = std::getenv("HOME");
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string now = home ? home : "";
-    now += '\n';
-    now += xdg ? xdg : "";
+    const char* homeNow = std::getenv("HOME");
+    const char* xdgNow = std::getenv("XDG_CONFIG_HOME");
+    if (!homeNow) homeNow = "";
+    if (!xdgNow) xdgNow = "";
     const auto at = std::chrono::steady_clock::now();
-    if (!path.empty() && now == environment && at - decided < TrustFor) return path;
+    if (!path.empty() && home == homeNow && xdg == xdgNow && at - decided < TrustFor) return path;
     path = SettingsFilePathFor(ExecutableFolder());
-    environment = now;
+    home = homeNow;
+    xdg = xdgNow;
     decided = at;
     return path;
 }
