@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "model/FontClass.h"
 
@@ -13,7 +14,9 @@ public:
     bool Locked() const { return mLocked; }
     void SetLocked(bool locked) { mLocked = locked; }
     const std::string& Value() const { return mValue; }
-    void SetValue(std::string value) { mValue = std::move(value); }
+    // A copy is assigned in place: the texts are one digit, kept inside the string itself.
+    void SetValue(const std::string& value) { mValue = value; }
+    void SetValue(std::string&& value) { mValue = std::move(value); }
     // Bold, then locked, then the text.
     void Copy(clsXlCellClass& destination) const;
 
