@@ -14,8 +14,7 @@ namespace {
 
 // The numeric value of an answer text; empty text is 0.
 std::uint8_t NumericValue(const std::string& text) {
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9')
-        return static_cast<std::uint8_t>(text[0] - '0');
+    if (text.empty()) return 0;
     const double v = Conversions::LeadingNumber(text);
     if (v < 0 || v > 255) ErrorHandling::Raise(ErrorHandling::errOverflow);
     return static_cast<std::uint8_t>(Conversions::RoundHalfEven(v));
@@ -24,10 +23,20 @@ std::uint8_t NumericValue(const std::string& text) {
 Squares ValuesOf(const RangeClass& range) {
     Squares values{};
     for (int r = 1; r <= 9; ++r)
-        for (int c = 1; c <= 9; ++c)
+        for (int c = 1; c <= 9; ++c) {
+            // The engine writes one digit or nothing; other texts take the general reading.
+            const std::string& text = range.Cells(r, c).Value();
             values[static_cast<std::size_t>((r - 1) * 9 + c - 1)] =
-                NumericValue(range.Cells(r, c).Value());
+                text.size() == 1 && text[0] >= '0' && text[0] <= '9'
+                    ? static_cast<std::uint8_t>(text[0] - '0')
+                    : NumericValue(text);
+        }
     return values;
+}
+
+// The decimal text of a given: one character for 1..9.
+std::string GivenText(int v) {
+    return v <= 9 ? std::string(1, static_cast<char>('0' + v)) : std::to_string(v);
 }
 
 }  // namespace
@@ -35,16 +44,16 @@ Squares ValuesOf(const RangeClass& range) {
 Solution Solve(const Squares& givens) {
     RangeClass problem;
     RangeClass answer;
+    // Only the givens are written. The answer range is left empty: the engine's first pass
+    // gives it the problem's texts and marks before anything reads it.
     for (int r = 1; r <= 9; ++r)
         for (int c = 1; c <= 9; ++c) {
             const int v = givens[static_cast<std::size_t>((r - 1) * 9 + c - 1)];
+            if (v == 0) continue;
             clsXlCellClass& p = problem.Cells(r, c);
-            if (v != 0) {
-                p.SetValue(std::to_string(v));
-                p.Font().SetBold(true);
-                p.SetLocked(true);
-            }
-            answer.Cells(r, c).SetValue(p.Value());
+            p.SetValue(GivenText(v));
+            p.Font().SetBold(true);
+            p.SetLocked(true);
         }
     Solution result;
     result.declined = !ExcelProcs::SolveSheet(problem, answer);
