@@ -70,7 +70,7 @@ void SetNumberText(clsXlCellClass& cell, int v) {
         const std::string& now = cell.Value();
         const char digit = static_cast<char>('0' + v);
         if (now.size() == 1 && now[0] == digit) return;
-        cell.SetValue(std::string(1, digit));
+        cell.SetCharValue(digit);
     } else {
         cell.SetValue(std::to_string(v));
     }

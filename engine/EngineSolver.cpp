@@ -27,6 +27,29 @@ long long MaxAttempts() {
     return attempts > 2147483647.0 ? 2147483647LL : static_cast<long long>(attempts);
 }
 
+// The texts of a solve are one digit or empty. Those are compared and written here, in the
+// loop; any other text goes through SetText and SetNumberText.
+void CopyText(clsXlCellClass& to, const std::string& text) {
+    const std::string& now = to.Value();
+    if (text.size() > 1) return SetText(to, text);
+    if (text.empty()) {
+        if (!now.empty()) to.SetValue(std::string());
+    } else if (now.size() != 1 || now[0] != text[0]) {
+        to.SetCharValue(text[0]);
+    }
+}
+
+void PutDigit(clsXlCellClass& cell, char digit) {
+    const std::string& now = cell.Value();
+    if (now.size() == 1 && now[0] == digit) return;
+    cell.SetCharValue(digit);
+}
+
+int GivenValue(const std::string& text) {
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return text[0] - '0';
+    return IntegerValue(text);
+}
+
 }  // namespace
 
 namespace detail {
@@ -41,7 +64,7 @@ void LoadGivens() {
     for (int s = 1; s <= 81; ++s) {
         const clsXlCellClass& cell = *answer[s];
         if (cell.Value().empty() || !cell.Font().Bold()) continue;
-        SetValueOf(s, IntegerValue(cell.Value()));
+        SetValueOf(s, GivenValue(cell.Value()));
         rows.w[L.rowWord[s]] |= std::uint64_t{1} << L.rowBit[s];
         blocks.w[L.blockWord[s]] |= std::uint64_t{1} << L.blockBit[s];
     }
@@ -64,7 +87,7 @@ bool SolveLoop() {
         p.Font().SetBold(given);
         a.Font().SetBold(given);
         a.SetLocked(false);
-        SetText(a, p.Value());
+        CopyText(a, p.Value());
     }
     gEngine.cancelled = false;
     gEngine.noSolution = false;
@@ -110,8 +133,16 @@ bool SolveLoop() {
             // The answer texts, then the problem takes them: in one pass.
             for (int s = 1; s <= 81; ++s) {
                 const int v = WorkBoard().value[s];
-                if (v != 0) SetNumberText(*answer[s], v);
-                SetText(*problem[s], answer[s]->Value());
+                clsXlCellClass& a = *answer[s];
+                clsXlCellClass& p = *problem[s];
+                if (v >= 1 && v <= 9) {
+                    const char digit = static_cast<char>('0' + v);
+                    PutDigit(a, digit);
+                    PutDigit(p, digit);
+                } else {
+                    if (v != 0) SetNumberText(a, v);
+                    CopyText(p, a.Value());
+                }
             }
             return true;
         }

@@ -34,11 +34,6 @@ Squares ValuesOf(const RangeClass& range) {
     return values;
 }
 
-// The decimal text of a given: one character for 1..9.
-std::string GivenText(int v) {
-    return v <= 9 ? std::string(1, static_cast<char>('0' + v)) : std::to_string(v);
-}
-
 }  // namespace
 
 Solution Solve(const Squares& givens) {
@@ -51,7 +46,10 @@ Solution Solve(const Squares& givens) {
             const int v = givens[static_cast<std::size_t>((r - 1) * 9 + c - 1)];
             if (v == 0) continue;
             clsXlCellClass& p = problem.Cells(r, c);
-            p.SetValue(GivenText(v));
+            if (v <= 9)
+                p.SetCharValue(static_cast<char>('0' + v));
+            else
+                p.SetValue(std::to_string(v));
             p.Font().SetBold(true);
             p.SetLocked(true);
         }

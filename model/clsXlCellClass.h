@@ -17,6 +17,8 @@ public:
     // A copy is assigned in place: the texts are one digit, kept inside the string itself.
     void SetValue(const std::string& value) { mValue = value; }
     void SetValue(std::string&& value) { mValue = std::move(value); }
+    // A text of one character, written in place: the engine's texts are single digits.
+    void SetCharValue(char character) { mValue.assign(1, character); }
     // Bold, then locked, then the text.
     void Copy(clsXlCellClass& destination) const;
 

@@ -191,6 +191,38 @@ TEST_F(SolveLoopTest, SeveralSolutionsGiveARandomOneOfThem) {
     EXPECT_EQ(answers.size(), 2u);
 }
 
+// Whatever the answer range held before is gone: its texts, bold and locked marks start again
+// from the problem's givens, and a solve writes over it as over an empty range.
+TEST_F(SolveLoopTest, AStaleAnswerRangeStartsFromTheGivens) {
+    for (bool shown : {false, true}) {
+        problem = RangeClass();
+        answer = RangeClass();
+        LoadPuzzle(easy, problem, answer);
+        const char* const stale[] = {"7", "12", "", "x", "05"};
+        for (int s = 1; s <= 81; ++s) {
+            clsXlCellClass& a = answer.Cells((s - 1) / 9 + 1, (s - 1) % 9 + 1);
+            a.SetValue(stale[s % 5]);
+            a.Font().SetBold(true);
+            a.SetLocked(true);
+        }
+        progress.visible = shown;
+        SetRanges(&problem, &answer);
+        EXPECT_TRUE(SolveLoop());
+        if (shown)
+            EXPECT_TRUE(SolvesPuzzle(RangeLine(answer), easy)) << RangeLine(answer);
+        else
+            EXPECT_EQ(RangeLine(answer), easy);
+        EXPECT_EQ(RangeLine(problem), shown ? RangeLine(answer) : easy);
+        for (int s = 1; s <= 81; ++s) {
+            const bool given = easy[static_cast<std::size_t>(s - 1)] != '.';
+            const clsXlCellClass& a = answer.Cells((s - 1) / 9 + 1, (s - 1) % 9 + 1);
+            EXPECT_EQ(a.Font().Bold(), given) << s;
+            EXPECT_FALSE(a.Locked()) << s;
+            EXPECT_EQ(problem.Cells((s - 1) / 9 + 1, (s - 1) % 9 + 1).Locked(), given) << s;
+        }
+    }
+}
+
 TEST_F(SolveLoopTest, DuplicateGivensStopBeforeAnyAttempt) {
     std::string puzzle(81, '.');
     puzzle[0] = '5';

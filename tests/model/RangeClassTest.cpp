@@ -52,6 +52,16 @@ TEST(RangeClass, FreshCellsAreEmptyAndPlain) {
     EXPECT_FALSE(range.Cells(9, 9).Locked());
 }
 
+// The one-character write replaces the whole text, whatever it held.
+TEST(RangeClass, ACharacterValueIsTheWholeText) {
+    for (const char* held : {"", "4", "12", "a text longer than a short string"}) {
+        clsXlCellClass cell;
+        cell.SetValue(held);
+        cell.SetCharValue('8');
+        EXPECT_EQ(cell.Value(), "8") << held;
+    }
+}
+
 TEST(RangeClass, ClearContentsEmptiesTextsAndKeepsMarks) {
     RangeClass range;
     clsXlCellClass& cell = range.Cells(4, 6);
