@@ -12,34 +12,33 @@ namespace internal {
 
 using ErrorHandling::Raise;
 
-// The cells live inside their range, each at a fixed place: their offsets, taken once from the
-// range itself, give any range's table without 81 calls.
+namespace {
+// Written in place: the engine's own tables are filled at every entry.
+void FillSheet(RangeClass& range, Sheet& sheet) {
+    sheet[0] = nullptr;
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c)
+            sheet[static_cast<std::size_t>(SquareAt(r, c))] = &range.Cells(r, c);
+}
+}  // namespace
+
 Sheet SheetOf(RangeClass& range) {
-    static const std::array<std::ptrdiff_t, 82> offsets = [&range] {
-        std::array<std::ptrdiff_t, 82> table{};
-        const char* base = reinterpret_cast<const char*>(&range);
-        for (int r = 1; r <= 9; ++r)
-            for (int c = 1; c <= 9; ++c)
-                table[static_cast<std::size_t>((r - 1) * 9 + c)] =
-                    reinterpret_cast<const char*>(&range.Cells(r, c)) - base;
-        return table;
-    }();
-    Sheet sheet{};
-    char* base = reinterpret_cast<char*>(&range);
-    for (int s = 1; s <= 81; ++s)
-        sheet[s] = reinterpret_cast<clsXlCellClass*>(base + offsets[static_cast<std::size_t>(s)]);
-    // Should the range ever keep its cells elsewhere, ask it for each one.
-    if (sheet[1] != &range.Cells(1, 1) || sheet[81] != &range.Cells(9, 9))
-        for (int s = 1; s <= 81; ++s)
-            sheet[s] = &range.Cells((s - 1) / 9 + 1, (s - 1) % 9 + 1);
+    Sheet sheet;
+    FillSheet(range, sheet);
     return sheet;
 }
 
 void UseRanges(RangeClass* problem, RangeClass* answer) {
     gEngine.problem = problem;
     gEngine.answer = answer;
-    gEngine.problemCells = problem ? SheetOf(*problem) : Sheet{};
-    gEngine.answerCells = answer ? SheetOf(*answer) : Sheet{};
+    if (problem)
+        FillSheet(*problem, gEngine.problemCells);
+    else
+        gEngine.problemCells = Sheet{};
+    if (answer)
+        FillSheet(*answer, gEngine.answerCells);
+    else
+        gEngine.answerCells = Sheet{};
 }
 
 RangeClass& Problem() {
