@@ -50,6 +50,40 @@ int GivenValue(const std::string& text) {
     return IntegerValue(text);
 }
 
+// LoadGivens: PlaceValue for each given; the marks of all of them are closed together at the end,
+// which leaves the same board as closing them one square at a time. The same pass looks for what
+// CheckDuplicates looks for first, a digit twice in a unit or a value beyond 9: false when it
+// found one, and only then has CheckDuplicates anything to report.
+bool LoadGivensFrom(const Sheet& answer) {
+    Bits128 rows, blocks;
+    std::array<std::uint16_t, 10> inRow{}, inCol{}, inBlock{};
+    bool clean = true;
+    for (int s = 1; s <= 81; ++s) {
+        const clsXlCellClass& cell = *answer[s];
+        if (cell.Value().empty() || !cell.Font().Bold()) continue;
+        const int v = GivenValue(cell.Value());
+        SetValueOf(s, v);
+        rows.w[L.rowWord[s]] |= std::uint64_t{1} << L.rowBit[s];
+        blocks.w[L.blockWord[s]] |= std::uint64_t{1} << L.blockBit[s];
+        if (v <= 0) continue;
+        if (v > 9) {
+            clean = false;
+            continue;
+        }
+        const auto bit = static_cast<std::uint16_t>(1u << v);
+        auto& r = inRow[G.row[s]];
+        auto& c = inCol[G.col[s]];
+        auto& b = inBlock[G.block[s]];
+        if ((r | c | b) & bit) clean = false;
+        r |= bit;
+        c |= bit;
+        b |= bit;
+    }
+    for (int d = 1; d <= 9; ++d)
+        Exclude(d, rows, blocks);
+    return clean;
+}
+
 }  // namespace
 
 namespace detail {
@@ -57,19 +91,7 @@ namespace detail {
 using namespace internal;
 
 void LoadGivens() {
-    // PlaceValue for each given; the marks of all of them are closed together at the end, which
-    // leaves the same board as closing them one square at a time.
-    const Sheet& answer = AnswerCells();
-    Bits128 rows, blocks;
-    for (int s = 1; s <= 81; ++s) {
-        const clsXlCellClass& cell = *answer[s];
-        if (cell.Value().empty() || !cell.Font().Bold()) continue;
-        SetValueOf(s, GivenValue(cell.Value()));
-        rows.w[L.rowWord[s]] |= std::uint64_t{1} << L.rowBit[s];
-        blocks.w[L.blockWord[s]] |= std::uint64_t{1} << L.blockBit[s];
-    }
-    for (int d = 1; d <= 9; ++d)
-        Exclude(d, rows, blocks);
+    LoadGivensFrom(AnswerCells());
 }
 
 void SetCancelled(bool cancelled) {
@@ -119,8 +141,7 @@ bool SolveLoop() {
         } else {
             ResetBoard();
             Reseed();
-            LoadGivens();
-            if (!CheckDuplicates()) return true;
+            if (!LoadGivensFrom(answer) && !CheckDuplicates()) return true;
             gEngine.givensBoard = WorkBoard();
             loaded = true;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engine/ExcelProcs.h"
@@ -233,6 +234,43 @@ TEST_F(SolveLoopTest, DuplicateGivensStopBeforeAnyAttempt) {
     EXPECT_EQ(Scripted().boxes[0].text, "Duplicate entry of Value 5 in Row 1, Column 1");
     EXPECT_EQ(ExcelProcs::Stats().attempts, 0);
     EXPECT_EQ(RangeLine(answer), puzzle);
+}
+
+// A repeat in any kind of unit stops the loop, reported at its first square in scan order; the
+// same digit in different units is no repeat.
+TEST_F(SolveLoopTest, RepeatsInEveryKindOfUnitStopBeforeAnyAttempt) {
+    const struct {
+        const char* name;
+        std::vector<int> squares;  // 1..81
+        char digit;
+        const char* message;  // nullptr: solved without a message
+    } cases[] = {
+        {"row", {20, 26}, '9', "Duplicate entry of Value 9 in Row 3, Column 2"},
+        {"column", {34, 70}, '4', "Duplicate entry of Value 4 in Row 4, Column 7"},
+        {"block", {31, 42}, '2', "Duplicate entry of Value 2 in Row 4, Column 4"},
+        {"apart", {1, 13, 25, 29}, '7', nullptr},
+    };
+    for (const auto& c : cases) {
+        Scripted().boxes.clear();
+        ExcelProcs::ResetStats();
+        std::string puzzle(81, '.');
+        for (int s : c.squares)
+            puzzle[static_cast<std::size_t>(s - 1)] = c.digit;
+        // A repeat that slipped through would start attempts: each one ends at once, and the
+        // question after them is answered No.
+        SetFillClock(c.message ? &EveryAttemptOverItsMinute : nullptr);
+        Scripted().answers = {Platform::Answer::No};
+        EXPECT_TRUE(Solve(puzzle)) << c.name;
+        if (c.message) {
+            ASSERT_EQ(Scripted().boxes.size(), 1u) << c.name;
+            EXPECT_EQ(Scripted().boxes[0].text, c.message) << c.name;
+            EXPECT_EQ(ExcelProcs::Stats().attempts, 0) << c.name;
+            EXPECT_EQ(RangeLine(answer), puzzle) << c.name;
+        } else {
+            EXPECT_TRUE(Scripted().boxes.empty()) << c.name;
+            EXPECT_TRUE(SolvesPuzzle(RangeLine(answer), puzzle)) << c.name;
+        }
+    }
 }
 
 TEST_F(SolveLoopTest, AHiddenOrMissingWindowCancelsBeforeTheFirstAttempt) {
