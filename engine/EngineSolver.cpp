@@ -55,8 +55,17 @@ int GivenValue(const std::string& text) {
 // CheckDuplicates looks for first, a digit twice in a unit or a value beyond 9: false when it
 // found one, and only then has CheckDuplicates anything to report.
 bool LoadGivensFrom(const Sheet& answer) {
+    // The row, column and block of each square as bits of one word: a digit's word gathers the
+    // units it was seen in.
+    static constexpr auto units = [] {
+        std::array<std::uint32_t, 82> bits{};
+        for (int s = 1; s <= 81; ++s)
+            bits[static_cast<std::size_t>(s)] =
+                1u << (G.row[s] - 1) | 1u << (G.col[s] + 9) | 1u << (G.block[s] + 19);
+        return bits;
+    }();
     Bits128 rows, blocks;
-    std::array<std::uint16_t, 10> inRow{}, inCol{}, inBlock{};
+    std::array<std::uint32_t, 10> seen{};
     bool clean = true;
     for (int s = 1; s <= 81; ++s) {
         const clsXlCellClass& cell = *answer[s];
@@ -70,14 +79,9 @@ bool LoadGivensFrom(const Sheet& answer) {
             clean = false;
             continue;
         }
-        const auto bit = static_cast<std::uint16_t>(1u << v);
-        auto& r = inRow[G.row[s]];
-        auto& c = inCol[G.col[s]];
-        auto& b = inBlock[G.block[s]];
-        if ((r | c | b) & bit) clean = false;
-        r |= bit;
-        c |= bit;
-        b |= bit;
+        std::uint32_t& word = seen[static_cast<std::size_t>(v)];
+        if (word & units[static_cast<std::size_t>(s)]) clean = false;
+        word |= units[static_cast<std::size_t>(s)];
     }
     for (int d = 1; d <= 9; ++d)
         Exclude(d, rows, blocks);
