@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own path against the engine alone: puzzles generated and solved through clsGrid,
 // with the settings read from a real settings file at their point of use, as the program reads
-// them, beside the same work done with the settings given once (as corvane-cli does).
+// them, beside the same work done with the settings given once through the hand-over (as
+// corvane-cli does) and through clsGrid.
 //   taskset -c 2 ./corvane-bench-program [--runs 5] [--count 300]
 // The settings file is $CORVANE_INI when set, else the one the program would use beside this
 // executable (written with the defaults when absent).
@@ -55,11 +56,15 @@ std::vector<EngineHandOver::Squares> ReadSet(const std::string& path) {
 
 // Median time per puzzle of one run: through clsGrid reading the settings file, or through the
 // hand-over with the settings given once.
-double Generate(int level, long count, bool program, std::uint64_t seed) {
+// How a run goes: through the hand-over with the settings given once (the engine alone),
+// through the grid with the settings given once, or through the grid reading the settings file.
+enum class Path { Engine, Grid, Program };
+
+double Generate(int level, long count, Path path, std::uint64_t seed) {
     ExcelProcs::StreamRandom random(seed);
     ExcelProcs::SetRandomSource(&random);
     ExcelProcs::Overrides overrides;
-    if (!program) {
+    if (path != Path::Program) {
         overrides.level = level;
         overrides.resolLoop = 0;
     }
@@ -70,21 +75,21 @@ double Generate(int level, long count, bool program, std::uint64_t seed) {
         // The grid stands open before the command: its window made it.
         clsGrid grid;
         const Clock::time_point start = Clock::now();
-        if (program)
-            grid.CreateGrid();
-        else
+        if (path == Path::Engine)
             EngineHandOver::Create();
+        else
+            grid.CreateGrid();
         times.push_back(Ms(Clock::now() - start));
     }
     ExcelProcs::SetRandomSource(nullptr);
     return Median(times);
 }
 
-double Solve(const std::vector<EngineHandOver::Squares>& set, bool program) {
+double Solve(const std::vector<EngineHandOver::Squares>& set, Path path) {
     ExcelProcs::StreamRandom random(7);
     ExcelProcs::SetRandomSource(&random);
     ExcelProcs::Overrides overrides;
-    if (!program) overrides.resolLoop = 0;
+    if (path != Path::Program) overrides.resolLoop = 0;
     ExcelProcs::SetOverrides(overrides);
     std::vector<double> times;
     for (const EngineHandOver::Squares& givens : set) {
@@ -96,10 +101,10 @@ double Solve(const std::vector<EngineHandOver::Squares>& set, bool program) {
                 grid.Cells(i)->SetLocked(true);
             }
         const Clock::time_point start = Clock::now();
-        if (program)
-            grid.SolveGrid();
-        else
+        if (path == Path::Engine)
             EngineHandOver::Solve(givens);
+        else
+            grid.SolveGrid();
         times.push_back(Ms(Clock::now() - start));
     }
     ExcelProcs::SetRandomSource(nullptr);
@@ -121,26 +126,37 @@ int main(int argc, char** argv) {
     ShownProgress progress;
     ExcelProcs::SetProgressSink(&progress);
     std::printf("settings file: %s\n", IniParamProcs::SettingsFilePath().c_str());
-    std::printf("%-22s %12s %12s %8s\n", "work (median per grid)", "engine ms", "program ms",
-                "ratio");
+    // The grid column is the same work through the grid with the settings given once: what the
+    // program path costs beyond it is the settings file, beyond the engine the grid's own work.
+    std::printf("%-22s %10s %10s %10s %8s %8s\n", "work (median per grid)", "engine ms", "grid ms",
+                "program ms", "/engine", "/grid");
+    auto report = [](const char* name, const std::vector<double>& engine,
+                     const std::vector<double>& grid, const std::vector<double>& program) {
+        std::printf("%-22s %10.4f %10.4f %10.4f %8.3f %8.3f\n", name, Median(engine), Median(grid),
+                    Median(program), Median(program) / Median(engine),
+                    Median(program) / Median(grid));
+    };
     for (int level : {5, 4}) {
-        std::vector<double> engine, program;
+        std::vector<double> engine, grid, program;
         for (int r = 0; r < runs; ++r) {
-            engine.push_back(Generate(level, count, false, 1000 + static_cast<std::uint64_t>(r)));
-            program.push_back(Generate(level, count, true, 1000 + static_cast<std::uint64_t>(r)));
+            const std::uint64_t seed = 1000 + static_cast<std::uint64_t>(r);
+            engine.push_back(Generate(level, count, Path::Engine, seed));
+            grid.push_back(Generate(level, count, Path::Grid, seed));
+            program.push_back(Generate(level, count, Path::Program, seed));
         }
-        std::printf("generate, level %d      %12.4f %12.4f %8.3f\n", level, Median(engine),
-                    Median(program), Median(program) / Median(engine));
+        const std::string name = "generate, level " + std::to_string(level);
+        report(name.c_str(), engine, grid, program);
     }
     for (const char* name : {"easy.txt", "top1465.txt"}) {
         const auto set = ReadSet(std::string(CORVANE_PUZZLES) + "/" + name);
-        std::vector<double> engine, program;
+        std::vector<double> engine, grid, program;
         for (int r = 0; r < runs; ++r) {
-            engine.push_back(Solve(set, false));
-            program.push_back(Solve(set, true));
+            engine.push_back(Solve(set, Path::Engine));
+            grid.push_back(Solve(set, Path::Grid));
+            program.push_back(Solve(set, Path::Program));
         }
-        std::printf("solve %-16s %12.4f %12.4f %8.3f\n", name, Median(engine), Median(program),
-                    Median(program) / Median(engine));
+        const std::string work = std::string("solve ") + name;
+        report(work.c_str(), engine, grid, program);
     }
     Platform::Install(nullptr);
     return 0;
