@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
                 "program ms", "/engine", "/grid");
     auto report = [](const char* name, const std::vector<double>& engine,
                      const std::vector<double>& grid, const std::vector<double>& program) {
-        std::printf("%-22s %10.4f %10.4f %10.4f %8.3f %8.3f\n", name, Median(engine), Median(grid),
+        std::printf("%-22s %10.5f %10.5f %10.5f %8.3f %8.3f\n", name, Median(engine), Median(grid),
                     Median(program), Median(program) / Median(engine),
                     Median(program) / Median(grid));
     };

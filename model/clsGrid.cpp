@@ -37,6 +37,22 @@ UnitDigits DigitsByUnit(const std::array<clsCell, 81>& cells) {
     return u;
 }
 
+// Every unit holds all nine digits: with every square filled, nine squares and nine digits
+// repeat none.
+bool AllUnitsFull(const UnitDigits& u) {
+    constexpr unsigned All = 0x3FE;
+    for (std::size_t i = 0; i < 9; ++i)
+        if ((u.rows[i] & u.cols[i] & u.blocks[i]) != All) return false;
+    return true;
+}
+
+// A digit is ruled out of a square when its row, column or block holds it.
+void RuleOut(std::array<clsCell, 81>& cells, const UnitDigits& u) {
+    for (std::size_t r = 0; r < 9; ++r)
+        for (std::size_t c = 0; c < 9; ++c)
+            cells[r * 9 + c].SetAvails(~(u.rows[r] | u.cols[c] | u.blocks[r / 3 * 3 + c / 3]));
+}
+
 }  // namespace
 
 clsGrid::clsGrid() {
@@ -109,15 +125,10 @@ bool clsGrid::VerifiedSlowly() const {
 }
 
 bool clsGrid::Verified() const {
-    // Every square filled and every unit holding all nine digits: nine squares, nine digits, so
-    // none repeats.
     const UnitDigits u = DigitsByUnit(mCells);
     if (u.empty) return false;
     if (u.outside) return VerifiedSlowly();
-    constexpr unsigned All = 0x3FE;
-    for (std::size_t i = 0; i < 9; ++i)
-        if ((u.rows[i] & u.cols[i] & u.blocks[i]) != All) return false;
-    return true;
+    return AllUnitsFull(u);
 }
 
 bool clsGrid::Solved() const {
@@ -125,13 +136,8 @@ bool clsGrid::Solved() const {
 }
 
 void clsGrid::ManageAvails() {
-    Guard("clsGrid.ManageAvails", [&] {
-        // A digit is ruled out of a square when its row, column or block holds it.
-        const UnitDigits u = mNoAutoMask ? UnitDigits{} : DigitsByUnit(mCells);
-        for (std::size_t r = 0; r < 9; ++r)
-            for (std::size_t c = 0; c < 9; ++c)
-                mCells[r * 9 + c].SetAvails(~(u.rows[r] | u.cols[c] | u.blocks[r / 3 * 3 + c / 3]));
-    });
+    Guard("clsGrid.ManageAvails",
+          [&] { RuleOut(mCells, mNoAutoMask ? UnitDigits{} : DigitsByUnit(mCells)); });
 }
 
 void clsGrid::CopyFrom(const clsGrid& source) {
@@ -164,8 +170,10 @@ void clsGrid::SolveGrid() {
         for (int i = 1; i <= 81; ++i)
             Cells(i)->SetValue(solution.values[static_cast<std::size_t>(i - 1)]);
         mNoSolution = solution.noSolution;
-        ManageAvails();
-        mSolved = Verified();
+        // The candidates and the check from one look at the units.
+        const UnitDigits u = DigitsByUnit(mCells);
+        RuleOut(mCells, mNoAutoMask ? UnitDigits{} : u);
+        mSolved = !u.empty && (u.outside ? VerifiedSlowly() : AllUnitsFull(u));
     });
 }
 
