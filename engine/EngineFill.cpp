@@ -24,18 +24,17 @@ constexpr std::uint64_t FieldOnesOf(int fields) {
 constexpr std::uint64_t FieldOnes[2] = {FieldOnesOf(6), FieldOnesOf(3)};
 constexpr std::uint64_t FieldTops[2] = {FieldOnes[0] << 9, FieldOnes[1] << 9};
 
-// The squares of a line outside a block, and of a block outside a line, in both arrangements:
+// The squares of a row outside a block, and of a block outside a column, in both arrangements:
 // what a digit locked in the intersection of the two cannot occupy.
 struct SquaresBoth {
     Bits128 inRows, inBlocks;
 };
 
 struct LockedTables {
-    // [b][i]: row i (0..2) of block b's band outside block b; likewise its columns.
-    std::array<std::array<SquaresBoth, 3>, 10> rowOutsideBlock{}, colOutsideBlock{};
-    // [r][k]: the block of row r's band in stack k (0..2) outside row r; and for a column c,
-    // the block of its stack in band k outside column c.
-    std::array<std::array<SquaresBoth, 3>, 10> blockOutsideRow{}, blockOutsideCol{};
+    // [b][i]: row i (0..2) of block b's band outside block b.
+    std::array<std::array<SquaresBoth, 3>, 10> rowOutsideBlock{};
+    // [c][k]: the block of column c's stack in band k (0..2) outside column c.
+    std::array<std::array<SquaresBoth, 3>, 10> blockOutsideCol{};
 
     constexpr LockedTables() {
         auto add = [](SquaresBoth& set, int s) {
@@ -44,27 +43,16 @@ struct LockedTables {
         };
         for (int s = 1; s <= 81; ++s) {
             const int r = G.row[s], c = G.col[s], b = G.block[s];
-            for (int other = 1; other <= 9; ++other) {
-                const int band = (other - 1) / 3, stack = (other - 1) % 3;
-                if (other != b && band == (b - 1) / 3)
+            for (int other = 1; other <= 9; ++other)
+                if (other != b && (other - 1) / 3 == (b - 1) / 3)
                     add(rowOutsideBlock[static_cast<std::size_t>(other)]
                                        [static_cast<std::size_t>((r - 1) % 3)],
                         s);
-                if (other != b && stack == (b - 1) % 3)
-                    add(colOutsideBlock[static_cast<std::size_t>(other)]
-                                       [static_cast<std::size_t>((c - 1) % 3)],
-                        s);
-            }
-            for (int line = 1; line <= 9; ++line) {
-                if (line != r && (line - 1) / 3 == (r - 1) / 3)
-                    add(blockOutsideRow[static_cast<std::size_t>(line)]
-                                       [static_cast<std::size_t>((c - 1) / 3)],
-                        s);
+            for (int line = 1; line <= 9; ++line)
                 if (line != c && (line - 1) / 3 == (c - 1) / 3)
                     add(blockOutsideCol[static_cast<std::size_t>(line)]
                                        [static_cast<std::size_t>((r - 1) / 3)],
                         s);
-            }
         }
     }
 };
@@ -315,9 +303,10 @@ inline bool CloseLockedThirds(BoardState& board, int d, int w, const std::uint64
     return closed;
 }
 
-// Locked candidates: a digit whose squares in a block lie on one line is closed on the rest of
-// that line, and one whose squares on a line lie in one block is closed on the rest of the
-// block. True when a mark was closed.
+// Locked candidates: a digit whose squares in a block lie on one row is closed on the rest of
+// that row, and one whose squares in a column lie in one block is closed on the rest of the
+// block. True when a mark was closed. The two other forms (a block's squares on one column, a
+// row's squares in one block) cost the hard sets more than they saved.
 bool CloseLockedCandidates(BoardState& board) {
     bool closed = false;
     const unsigned digits = board.lockedDirty;
@@ -330,15 +319,6 @@ bool CloseLockedCandidates(BoardState& board) {
                                                 FieldsMeeting(b, Repeat(0x038, w), w),
                                                 FieldsMeeting(b, Repeat(0x1C0, w), w)};
             closed |= CloseLockedThirds(board, d, w, blockRows, Locked.rowOutsideBlock);
-            const std::uint64_t blockCols[3] = {FieldsMeeting(b, Repeat(0x049, w), w),
-                                                FieldsMeeting(b, Repeat(0x092, w), w),
-                                                FieldsMeeting(b, Repeat(0x124, w), w)};
-            closed |= CloseLockedThirds(board, d, w, blockCols, Locked.colOutsideBlock);
-            const std::uint64_t r = board.byRows[w][d];
-            const std::uint64_t rowStacks[3] = {FieldsMeeting(r, Repeat(0x007, w), w),
-                                                FieldsMeeting(r, Repeat(0x038, w), w),
-                                                FieldsMeeting(r, Repeat(0x1C0, w), w)};
-            closed |= CloseLockedThirds(board, d, w, rowStacks, Locked.blockOutsideRow);
         }
         // A column's squares by band: the three row fields of each band folded together.
         const std::uint64_t r0 = board.byRows[0][d], r1 = board.byRows[1][d];
