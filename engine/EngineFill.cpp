@@ -188,6 +188,15 @@ inline bool PlaceFound(BoardState& board, int s, int d, bool onlyMark = false) {
     return true;
 }
 
+// The one digit open at a bit of word w: read without a branch, since which digit it is cannot be
+// foreseen.
+inline int OnlyDigit(const BoardState& board, int w, int bit) {
+    unsigned marks = 0;
+    ForEachDigit(
+        [&](int d) { marks |= static_cast<unsigned>((board.byRows[w][d] >> bit) & 1) << d; });
+    return std::countr_zero(marks);
+}
+
 // The fields of one word that hold exactly one bit, as their top bits. With the top bit set,
 // subtracting one from each field cannot borrow across fields.
 inline std::uint64_t FieldsWithOneBit(std::uint64_t x, int w) {
@@ -231,10 +240,7 @@ Singles PlaceAllSingles(BoardState& board) {
         for (int w = 0; w < 2; ++w)
             for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
                 const int bit = std::countr_zero(x);
-                int d = 1;
-                while (!((board.byRows[w][d] >> bit) & 1))
-                    ++d;
-                add(L.squareAtRowBit[w][bit], d);
+                add(L.squareAtRowBit[w][bit], OnlyDigit(board, w, bit));
             }
     } else {
         for (unsigned digits = board.hiddenDirty; digits != 0; digits &= digits - 1) {
@@ -295,11 +301,15 @@ inline bool CloseLockedThirds(BoardState& board, int d, int w, const std::uint64
                               const Table& table) {
     bool closed = false;
     const std::uint64_t only = (third[0] ^ third[1] ^ third[2]) & ~(third[0] & third[1] & third[2]);
-    for (int i = 0; i < 3; ++i)
-        for (std::uint64_t f = third[i] & only; f != 0; f &= f - 1) {
-            const int unit = w * 6 + std::countr_zero(f) / 10 + 1;
-            closed |= CloseIn(board, d, table[static_cast<std::size_t>(unit)][i]);
-        }
+    // One walk over the flagged fields, each finding its third without a branch.
+    for (std::uint64_t f = only; f != 0; f &= f - 1) {
+        const int at = std::countr_zero(f);
+        const int i =
+            static_cast<int>((third[1] >> at) & 1) + 2 * static_cast<int>((third[2] >> at) & 1);
+        const int unit = w * 6 + at / 10 + 1;
+        closed |=
+            CloseIn(board, d, table[static_cast<std::size_t>(unit)][static_cast<std::size_t>(i)]);
+    }
     return closed;
 }
 
@@ -311,8 +321,9 @@ bool CloseLockedCandidates(BoardState& board) {
     bool closed = false;
     const unsigned digits = board.lockedDirty;
     board.lockedDirty = 0;
-    for (int d = 1; d <= 9; ++d) {
-        if (!((digits >> d) & 1)) continue;
+    // Over the set bits: a test of each digit in turn is a branch the processor cannot foresee.
+    for (unsigned m = digits; m != 0; m &= m - 1) {
+        const int d = std::countr_zero(m);
         for (int w = 0; w < 2; ++w) {
             const std::uint64_t b = board.byBlocks[w][d];
             const std::uint64_t blockRows[3] = {FieldsMeeting(b, Repeat(0x007, w), w),
@@ -325,12 +336,14 @@ bool CloseLockedCandidates(BoardState& board) {
         const unsigned bands[3] = {static_cast<unsigned>(r0 | r0 >> 10 | r0 >> 20) & 0x1FF,
                                    static_cast<unsigned>(r0 >> 30 | r0 >> 40 | r0 >> 50) & 0x1FF,
                                    static_cast<unsigned>(r1 | r1 >> 10 | r1 >> 20) & 0x1FF};
-        for (int k = 0; k < 3; ++k)
-            for (unsigned m = bands[k] & ~bands[(k + 1) % 3] & ~bands[(k + 2) % 3]; m != 0;
-                 m &= m - 1)
-                closed |= CloseIn(board, d,
-                                  Locked.blockOutsideCol[static_cast<std::size_t>(
-                                      std::countr_zero(m) + 1)][static_cast<std::size_t>(k)]);
+        const unsigned only[3] = {bands[0] & ~bands[1] & ~bands[2],
+                                  bands[1] & ~bands[0] & ~bands[2],
+                                  bands[2] & ~bands[0] & ~bands[1]};
+        for (unsigned m = only[0] | only[1] | only[2]; m != 0; m &= m - 1) {
+            const int c = std::countr_zero(m);
+            const unsigned k = ((only[1] >> c) & 1) + 2 * ((only[2] >> c) & 1);
+            closed |= CloseIn(board, d, Locked.blockOutsideCol[static_cast<std::size_t>(c + 1)][k]);
+        }
     }
     return closed;
 }
@@ -363,17 +376,15 @@ bool CloseShadow() {
             for (int w = 0; w < 2; ++w)
                 for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
                     const int bit = std::countr_zero(x);
-                    int d = 1;
-                    while (!((board.byRows[w][d] >> bit) & 1))
-                        ++d;
-                    found[static_cast<std::size_t>(n++)] = {L.squareAtRowBit[w][bit],
-                                                            static_cast<std::uint8_t>(d)};
+                    found[static_cast<std::size_t>(n++)] = {
+                        L.squareAtRowBit[w][bit],
+                        static_cast<std::uint8_t>(OnlyDigit(board, w, bit))};
                 }
         } else {
             const unsigned digits = board.hiddenDirty;
             board.hiddenDirty = 0;
-            for (int d = 1; d <= 9; ++d) {
-                if (!((digits >> d) & 1)) continue;
+            for (unsigned m = digits; m != 0; m &= m - 1) {
+                const int d = std::countr_zero(m);
                 const int need = 9 - board.placed[static_cast<std::size_t>(d)];
                 const std::uint64_t r[2] = {board.byRows[0][d], board.byRows[1][d]};
                 const std::uint64_t b[2] = {board.byBlocks[0][d], board.byBlocks[1][d]};
