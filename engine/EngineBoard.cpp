@@ -10,11 +10,8 @@ namespace ExcelProcs {
 
 namespace internal {
 
-void CheckSquare(int s) {
-    if (s < 1 || s > 81) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
-}
-void CheckUnit(int i) {
-    if (i < 1 || i > 9) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+void RaiseIndexOutOfRange() {
+    ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
 }
 
 }  // namespace internal

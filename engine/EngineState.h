@@ -297,8 +297,13 @@ inline unsigned BlockField(int b, int d) {
 }
 
 // Index checks that end the run with error 9.
-void CheckSquare(int s);
-void CheckUnit(int i);
+[[noreturn]] void RaiseIndexOutOfRange();
+inline void CheckSquare(int s) {
+    if (s < 1 || s > 81) RaiseIndexOutOfRange();
+}
+inline void CheckUnit(int i) {
+    if (i < 1 || i > 9) RaiseIndexOutOfRange();
+}
 
 // ---- Randomness.
 
