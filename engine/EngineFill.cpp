@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The fill: singles, guesses among the squares with the fewest open marks, and its time limit.
+// The fill: singles, guesses among the squares with the fewest open marks, the way back from a
+// dead end, and its time limit. The shadow board that looks ahead is in EngineShadow.
 #include "engine/EngineState.h"
+#include "engine/EngineSweeps.h"
 #include "services/Platform.h"
 
 namespace ExcelProcs {
@@ -12,56 +14,6 @@ Clock::time_point Now() {
 }
 
 namespace {
-
-// The lowest and the top bit of every 10-bit field of each word: six fields in the first word,
-// three in the second.
-constexpr std::uint64_t FieldOnesOf(int fields) {
-    std::uint64_t m = 0;
-    for (int f = 0; f < fields; ++f)
-        m |= std::uint64_t{1} << (10 * f);
-    return m;
-}
-constexpr std::uint64_t FieldOnes[2] = {FieldOnesOf(6), FieldOnesOf(3)};
-constexpr std::uint64_t FieldTops[2] = {FieldOnes[0] << 9, FieldOnes[1] << 9};
-
-// The squares of a row outside a block, and of a block outside a column, in both arrangements:
-// what a digit locked in the intersection of the two cannot occupy.
-struct SquaresBoth {
-    Bits128 inRows, inBlocks;
-};
-
-struct LockedTables {
-    // [b][i]: row i (0..2) of block b's band outside block b.
-    std::array<std::array<SquaresBoth, 3>, 10> rowOutsideBlock{};
-    // [c][k]: the block of column c's stack in band k (0..2) outside column c.
-    std::array<std::array<SquaresBoth, 3>, 10> blockOutsideCol{};
-
-    constexpr LockedTables() {
-        auto add = [](SquaresBoth& set, int s) {
-            set.inRows.w[L.rowWord[s]] |= std::uint64_t{1} << L.rowBit[s];
-            set.inBlocks.w[L.blockWord[s]] |= std::uint64_t{1} << L.blockBit[s];
-        };
-        for (int s = 1; s <= 81; ++s) {
-            const int r = G.row[s], c = G.col[s], b = G.block[s];
-            for (int other = 1; other <= 9; ++other)
-                if (other != b && (other - 1) / 3 == (b - 1) / 3)
-                    add(rowOutsideBlock[static_cast<std::size_t>(other)]
-                                       [static_cast<std::size_t>((r - 1) % 3)],
-                        s);
-            for (int line = 1; line <= 9; ++line)
-                if (line != c && (line - 1) / 3 == (c - 1) / 3)
-                    add(blockOutsideCol[static_cast<std::size_t>(line)]
-                                       [static_cast<std::size_t>((r - 1) / 3)],
-                        s);
-        }
-    }
-};
-inline constexpr LockedTables Locked;
-
-// Every field of word w holding the 9-bit pattern m.
-constexpr std::uint64_t Repeat(unsigned m, int w) {
-    return FieldOnes[w] * m;
-}
 
 // Bit-sliced counts of open marks for every square at once: count bit i of square s is bit s of
 // slice[i] (row arrangement). Filled squares count 0, as CandidateCount says.
@@ -145,75 +97,10 @@ bool NoGuessCanPass() {
     return true;
 }
 
-// PlaceValue for a square known to be 1..81, then d closed in its row, column and block.
-// The digits whose marks change are d and those open in s: they are looked at again.
-inline void Place(BoardState& board, int s, int d, bool onlyMark = false) {
-    const unsigned changed = (onlyMark ? 0u : OpenMarks(board, s)) | (1u << d);
-    board.hiddenDirty |= static_cast<std::uint16_t>(changed);
-    board.lockedDirty |= static_cast<std::uint16_t>(changed);
-    CloseAllMarks(board, s);
-    SetValueOf(board, s, d);
-    Exclude(board, d, L.peersInRows[s], L.peersInBlocks[s]);
-}
-
-// A board changed by other hands than the fill's: every digit is looked at again.
-inline void AllDigitsChanged(BoardState& board) {
-    board.hiddenDirty = board.lockedDirty = 0x3FE;
-}
-
-// An empty square with no open mark: no digit fits it, so no completion of the board exists.
-inline bool HasDeadSquare(const BoardState& board) {
-    std::uint64_t open0 = 0, open1 = 0;
-    ForEachDigit([&](int d) {
-        open0 |= board.byRows[0][d];
-        open1 |= board.byRows[1][d];
-    });
-    return ((board.emptyByRows.w[0] & ~open0) | (board.emptyByRows.w[1] & ~open1)) != 0;
-}
-
 // ---- Many singles per pass. A pass used to place the first single FindSingle met; now it
 // places every single of the board as it stood. Singles agree with every solution the board
 // has, so on a board that has one the order cannot matter: the guesses meet the same boards.
 // Where singles disagree the board has no solution, and the pass says so.
-
-enum class Singles { None, Placed, Contradiction };
-
-// Places d in s, found on the board as it stood before this pass. False when the pass has since
-// taken the square or closed the mark: the board has no solution.
-inline bool PlaceFound(BoardState& board, int s, int d, bool onlyMark = false) {
-    const int v = board.value[s];
-    if (v == d) return true;  // another deduction found it
-    if (v != 0 || !IsOpen(board, s, d)) return false;
-    Place(board, s, d, onlyMark);
-    return true;
-}
-
-// The one digit open at a bit of word w: read without a branch, since which digit it is cannot be
-// foreseen.
-inline int OnlyDigit(const BoardState& board, int w, int bit) {
-    unsigned marks = 0;
-    ForEachDigit(
-        [&](int d) { marks |= static_cast<unsigned>((board.byRows[w][d] >> bit) & 1) << d; });
-    return std::countr_zero(marks);
-}
-
-// The fields of one word that hold exactly one bit, as their top bits. With the top bit set,
-// subtracting one from each field cannot borrow across fields.
-inline std::uint64_t FieldsWithOneBit(std::uint64_t x, int w) {
-    const std::uint64_t top = FieldTops[w];
-    const std::uint64_t t = (x | top) - FieldOnes[w];
-    const std::uint64_t nonEmpty = t & top;
-    const std::uint64_t several = (((x & t) | top) - FieldOnes[w]) & top;
-    return nonEmpty & ~several;
-}
-
-// The number of non-empty fields of one word.
-inline int NonEmptyFields(std::uint64_t x, int w) {
-    const std::uint64_t top = FieldTops[w];
-    const std::uint64_t flags = ((((x | top) - FieldOnes[w]) & top) >> 9);
-    // The flags sit ten bits apart: one multiplication adds them up in the top four bits.
-    return static_cast<int>((flags * 0x1004010040100400ULL) >> 60);
-}
 
 // The naked singles, each placed; when there is none, the hidden singles of the blocks, looked
 // for only among the digits whose marks changed since the last look.
@@ -259,184 +146,6 @@ Singles PlaceAllSingles(BoardState& board) {
                         found[static_cast<std::size_t>(i)].digit, nakedOnes))
             return Singles::Contradiction;
     return n > 0 ? Singles::Placed : Singles::None;
-}
-
-// True when some digit has no square left in a row, a column or a block that does not hold it:
-// the board has no solution, though no square is dead yet. A row that holds d has no square
-// open for d, so the rows that hold d and those with d open are apart and must make nine.
-bool DigitLost(const BoardState& board) {
-    for (int d = 1; d <= 9; ++d) {
-        const int need = 9 - board.placed[static_cast<std::size_t>(d)];
-        const std::uint64_t r0 = board.byRows[0][d], r1 = board.byRows[1][d];
-        const int rows = NonEmptyFields(r0, 0) + NonEmptyFields(r1, 1);
-        const int blocks =
-            NonEmptyFields(board.byBlocks[0][d], 0) + NonEmptyFields(board.byBlocks[1][d], 1);
-        const std::uint64_t c = r0 | r1 | (r0 >> 10) | (r1 >> 10) | (r0 >> 20) | (r1 >> 20) |
-                                (r0 >> 30) | (r0 >> 40) | (r0 >> 50);
-        if (rows < need || blocks < need || BitCount(static_cast<unsigned>(c) & 0x1FF) < need)
-            return true;
-    }
-    return false;
-}
-
-// The fields of word w with a bit under the pattern, as flags at the fields' lowest bits.
-inline std::uint64_t FieldsMeeting(std::uint64_t x, std::uint64_t pattern, int w) {
-    return (((x & pattern) | FieldTops[w]) - FieldOnes[w]) >> 9 & FieldOnes[w];
-}
-
-// Closes d in the squares of the set that still have it open. True when one had.
-inline bool CloseIn(BoardState& board, int d, const SquaresBoth& set) {
-    if (((board.byRows[0][d] & set.inRows.w[0]) | (board.byRows[1][d] & set.inRows.w[1])) == 0)
-        return false;
-    Exclude(board, d, set.inRows, set.inBlocks);
-    board.hiddenDirty |= static_cast<std::uint16_t>(1u << d);
-    board.lockedDirty |= static_cast<std::uint16_t>(1u << d);
-    return true;
-}
-
-// For each field flagged in one of the three thirds, closes d in the squares the table names
-// for the field's unit and that third. Units are numbered 1..9 across the two words.
-template <class Table>
-inline bool CloseLockedThirds(BoardState& board, int d, int w, const std::uint64_t (&third)[3],
-                              const Table& table) {
-    bool closed = false;
-    const std::uint64_t only = (third[0] ^ third[1] ^ third[2]) & ~(third[0] & third[1] & third[2]);
-    // One walk over the flagged fields, each finding its third without a branch.
-    for (std::uint64_t f = only; f != 0; f &= f - 1) {
-        const int at = std::countr_zero(f);
-        const int i =
-            static_cast<int>((third[1] >> at) & 1) + 2 * static_cast<int>((third[2] >> at) & 1);
-        const int unit = w * 6 + at / 10 + 1;
-        closed |=
-            CloseIn(board, d, table[static_cast<std::size_t>(unit)][static_cast<std::size_t>(i)]);
-    }
-    return closed;
-}
-
-// Locked candidates: a digit whose squares in a block lie on one row is closed on the rest of
-// that row, and one whose squares in a column lie in one block is closed on the rest of the
-// block. True when a mark was closed. The two other forms (a block's squares on one column, a
-// row's squares in one block) cost the hard sets more than they saved.
-bool CloseLockedCandidates(BoardState& board) {
-    bool closed = false;
-    const unsigned digits = board.lockedDirty;
-    board.lockedDirty = 0;
-    // Over the set bits: a test of each digit in turn is a branch the processor cannot foresee.
-    for (unsigned m = digits; m != 0; m &= m - 1) {
-        const int d = std::countr_zero(m);
-        for (int w = 0; w < 2; ++w) {
-            const std::uint64_t b = board.byBlocks[w][d];
-            const std::uint64_t blockRows[3] = {FieldsMeeting(b, Repeat(0x007, w), w),
-                                                FieldsMeeting(b, Repeat(0x038, w), w),
-                                                FieldsMeeting(b, Repeat(0x1C0, w), w)};
-            closed |= CloseLockedThirds(board, d, w, blockRows, Locked.rowOutsideBlock);
-        }
-        // A column's squares by band: the three row fields of each band folded together.
-        const std::uint64_t r0 = board.byRows[0][d], r1 = board.byRows[1][d];
-        const unsigned bands[3] = {static_cast<unsigned>(r0 | r0 >> 10 | r0 >> 20) & 0x1FF,
-                                   static_cast<unsigned>(r0 >> 30 | r0 >> 40 | r0 >> 50) & 0x1FF,
-                                   static_cast<unsigned>(r1 | r1 >> 10 | r1 >> 20) & 0x1FF};
-        const unsigned only[3] = {bands[0] & ~bands[1] & ~bands[2],
-                                  bands[1] & ~bands[0] & ~bands[2],
-                                  bands[2] & ~bands[0] & ~bands[1]};
-        for (unsigned m = only[0] | only[1] | only[2]; m != 0; m &= m - 1) {
-            const int c = std::countr_zero(m);
-            const unsigned k = ((only[1] >> c) & 1) + 2 * ((only[2] >> c) & 1);
-            closed |= CloseIn(board, d, Locked.blockOutsideCol[static_cast<std::size_t>(c + 1)][k]);
-        }
-    }
-    return closed;
-}
-
-// Places the singles of every unit on the shadow board until none is left. False when they
-// lead to a contradiction: the board has no solution. One sweep finds the dead squares with the
-// naked singles, and the digits without a place with the hidden singles.
-bool CloseShadow() {
-    BoardState& board = gEngine.shadow;
-    struct Found {
-        std::uint8_t square, digit;
-    };
-    // A square may be found once in each unit.
-    std::array<Found, 3 * 81> found;
-    for (;;) {
-        if (board.empty == 0) return true;
-        int n = 0;
-        std::uint64_t once0 = 0, twice0 = 0, once1 = 0, twice1 = 0;
-        ForEachDigit([&](int d) {
-            twice0 |= once0 & board.byRows[0][d];
-            once0 |= board.byRows[0][d];
-            twice1 |= once1 & board.byRows[1][d];
-            once1 |= board.byRows[1][d];
-        });
-        const std::uint64_t empty0 = board.emptyByRows.w[0], empty1 = board.emptyByRows.w[1];
-        if ((empty0 & ~once0) | (empty1 & ~once1)) return false;
-        const std::uint64_t naked[2] = {once0 & ~twice0 & empty0, once1 & ~twice1 & empty1};
-        const bool nakedOnes = (naked[0] | naked[1]) != 0;
-        if (nakedOnes) {
-            for (int w = 0; w < 2; ++w)
-                for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
-                    const int bit = std::countr_zero(x);
-                    found[static_cast<std::size_t>(n++)] = {
-                        L.squareAtRowBit[w][bit],
-                        static_cast<std::uint8_t>(OnlyDigit(board, w, bit))};
-                }
-        } else {
-            const unsigned digits = board.hiddenDirty;
-            board.hiddenDirty = 0;
-            for (unsigned m = digits; m != 0; m &= m - 1) {
-                const int d = std::countr_zero(m);
-                const int need = 9 - board.placed[static_cast<std::size_t>(d)];
-                const std::uint64_t r[2] = {board.byRows[0][d], board.byRows[1][d]};
-                const std::uint64_t b[2] = {board.byBlocks[0][d], board.byBlocks[1][d]};
-                // The column fields: each row's field folded onto the others.
-                std::uint64_t onceC = 0, twiceC = 0;
-                for (const std::uint64_t field :
-                     {r[0], r[0] >> 10, r[0] >> 20, r[0] >> 30, r[0] >> 40, r[0] >> 50, r[1],
-                      r[1] >> 10, r[1] >> 20}) {
-                    twiceC |= onceC & field;
-                    onceC |= field;
-                }
-                onceC &= 0x1FF;
-                int rows = 0, blocks = 0;
-                std::uint64_t alone[2], aloneInBlock[2];
-                for (int w = 0; w < 2; ++w) {
-                    const std::uint64_t top = FieldTops[w], ones = FieldOnes[w];
-                    const std::uint64_t tr = (r[w] | top) - ones;
-                    const std::uint64_t rowHas = (tr & top) >> 9;
-                    const std::uint64_t rowOne =
-                        rowHas & ~(((((r[w] & tr) | top) - ones) & top) >> 9);
-                    const std::uint64_t tb = (b[w] | top) - ones;
-                    const std::uint64_t blockHas = (tb & top) >> 9;
-                    const std::uint64_t blockOne =
-                        blockHas & ~(((((b[w] & tb) | top) - ones) & top) >> 9);
-                    rows += static_cast<int>((rowHas * 0x1004010040100400ULL) >> 60);
-                    blocks += static_cast<int>((blockHas * 0x1004010040100400ULL) >> 60);
-                    alone[w] = r[w] & ((rowOne * 0x1FF) | ((onceC & ~twiceC) * ones));
-                    aloneInBlock[w] = b[w] & (blockOne * 0x1FF);
-                }
-                if (rows < need || blocks < need || BitCount(static_cast<unsigned>(onceC)) < need)
-                    return false;
-                for (int w = 0; w < 2; ++w) {
-                    for (std::uint64_t y = alone[w]; y != 0; y &= y - 1)
-                        found[static_cast<std::size_t>(n++)] = {
-                            L.squareAtRowBit[w][std::countr_zero(y)], static_cast<std::uint8_t>(d)};
-                    for (std::uint64_t y = aloneInBlock[w]; y != 0; y &= y - 1)
-                        found[static_cast<std::size_t>(n++)] = {
-                            L.squareAtBlockBit[w][std::countr_zero(y)],
-                            static_cast<std::uint8_t>(d)};
-                }
-            }
-            // No single left: locked candidates may close marks and make new ones.
-            if (n == 0) {
-                if (!CloseLockedCandidates(board)) return true;
-                continue;
-            }
-        }
-        for (int i = 0; i < n; ++i)
-            if (!PlaceFound(board, found[static_cast<std::size_t>(i)].square,
-                            found[static_cast<std::size_t>(i)].digit, nakedOnes))
-                return false;
-    }
 }
 
 // Guesses d in s on the board, and on the shadow board while it is in use. False when the
