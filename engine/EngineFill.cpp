@@ -124,11 +124,13 @@ Singles PlaceAllSingles(BoardState& board) {
     };
     const bool nakedOnes = (naked[0] | naked[1]) != 0;
     if (nakedOnes) {
-        for (int w = 0; w < 2; ++w)
+        for (int w = 0; w < 2; ++w) {
+            const DigitPlanes digits(board, w);
             for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
                 const int bit = std::countr_zero(x);
-                add(L.squareAtRowBit[w][bit], OnlyDigit(board, w, bit));
+                add(L.squareAtRowBit[w][bit], digits.DigitAt(bit));
             }
+        }
     } else {
         for (unsigned digits = board.hiddenDirty; digits != 0; digits &= digits - 1) {
             const int d = std::countr_zero(digits);

@@ -161,13 +161,14 @@ bool CloseShadow() {
         const std::uint64_t naked[2] = {once0 & ~twice0 & empty0, once1 & ~twice1 & empty1};
         const bool nakedOnes = (naked[0] | naked[1]) != 0;
         if (nakedOnes) {
-            for (int w = 0; w < 2; ++w)
+            for (int w = 0; w < 2; ++w) {
+                const DigitPlanes digits(board, w);
                 for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
                     const int bit = std::countr_zero(x);
                     found[static_cast<std::size_t>(n++)] = {
-                        L.squareAtRowBit[w][bit],
-                        static_cast<std::uint8_t>(OnlyDigit(board, w, bit))};
+                        L.squareAtRowBit[w][bit], static_cast<std::uint8_t>(digits.DigitAt(bit))};
                 }
+            }
         } else {
             const unsigned digits = board.hiddenDirty;
             board.hiddenDirty = 0;

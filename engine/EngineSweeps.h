@@ -62,14 +62,24 @@ inline bool PlaceFound(BoardState& board, int s, int d, bool onlyMark = false) {
     return true;
 }
 
-// The one digit open at a bit of word w: read without a branch, since which digit it is cannot be
-// foreseen.
-inline int OnlyDigit(const BoardState& board, int w, int bit) {
-    unsigned marks = 0;
-    ForEachDigit(
-        [&](int d) { marks |= static_cast<unsigned>((board.byRows[w][d] >> bit) & 1) << d; });
-    return std::countr_zero(marks);
-}
+// The digit of a square that has one open mark, for every such square of a word at once: bit i
+// of the digit is open in plane[i] (the OR of the words of the digits with that bit). Read
+// without a branch, since which digit it is cannot be foreseen.
+struct DigitPlanes {
+    std::uint64_t plane[4];
+
+    DigitPlanes(const BoardState& board, int w) {
+        const auto& x = board.byRows[w];
+        plane[0] = x[1] | x[3] | x[5] | x[7] | x[9];
+        plane[1] = x[2] | x[3] | x[6] | x[7];
+        plane[2] = x[4] | x[5] | x[6] | x[7];
+        plane[3] = x[8] | x[9];
+    }
+    int DigitAt(int bit) const {
+        return static_cast<int>(((plane[0] >> bit) & 1) | ((plane[1] >> bit) & 1) << 1 |
+                                ((plane[2] >> bit) & 1) << 2 | ((plane[3] >> bit) & 1) << 3);
+    }
+};
 
 // The fields of one word that hold exactly one bit, as their top bits. With the top bit set,
 // subtracting one from each field cannot borrow across fields.
