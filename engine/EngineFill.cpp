@@ -103,7 +103,8 @@ bool NoGuessCanPass() {
 // Where singles disagree the board has no solution, and the pass says so.
 
 // The naked singles, each placed; when there is none, the hidden singles of the blocks, looked
-// for only among the digits whose marks changed since the last look.
+// for only among the digits whose marks changed since the last look. A dead square is a
+// contradiction.
 Singles PlaceAllSingles(BoardState& board) {
     struct Found {
         std::uint8_t square, digit;
@@ -117,8 +118,10 @@ Singles PlaceAllSingles(BoardState& board) {
         twice1 |= once1 & board.byRows[1][d];
         once1 |= board.byRows[1][d];
     });
-    const std::uint64_t naked[2] = {once0 & ~twice0 & board.emptyByRows.w[0],
-                                    once1 & ~twice1 & board.emptyByRows.w[1]};
+    const std::uint64_t empty0 = board.emptyByRows.w[0], empty1 = board.emptyByRows.w[1];
+    // An empty square with no open mark: no digit fits it, so no completion of the board exists.
+    if ((empty0 & ~once0) | (empty1 & ~once1)) return Singles::Contradiction;
+    const std::uint64_t naked[2] = {once0 & ~twice0 & empty0, once1 & ~twice1 & empty1};
     auto add = [&](std::uint8_t square, int d) {
         found[static_cast<std::size_t>(n++)] = {square, static_cast<std::uint8_t>(d)};
     };
@@ -234,8 +237,7 @@ bool FillBoard() {
             WorkBoard() = gEngine.shadow;
             continue;
         }
-        Singles singles =
-            HasDeadSquare(WorkBoard()) ? Singles::Contradiction : PlaceAllSingles(WorkBoard());
+        Singles singles = PlaceAllSingles(WorkBoard());
         if (singles == Singles::Placed) continue;
         // Before the first guess the shadow board starts from the board the singles left, and
         // then looks ahead of every guess; until it is in use, a digit with no square left in a

@@ -40,16 +40,6 @@ inline void AllDigitsChanged(BoardState& board) {
     board.hiddenDirty = board.lockedDirty = 0x3FE;
 }
 
-// An empty square with no open mark: no digit fits it, so no completion of the board exists.
-inline bool HasDeadSquare(const BoardState& board) {
-    std::uint64_t open0 = 0, open1 = 0;
-    ForEachDigit([&](int d) {
-        open0 |= board.byRows[0][d];
-        open1 |= board.byRows[1][d];
-    });
-    return ((board.emptyByRows.w[0] & ~open0) | (board.emptyByRows.w[1] & ~open1)) != 0;
-}
-
 enum class Singles { None, Placed, Contradiction };
 
 // Places d in s, found on the board as it stood before this pass. False when the pass has since
