@@ -106,34 +106,11 @@ bool NoGuessCanPass() {
 // for only among the digits whose marks changed since the last look. A dead square is a
 // contradiction.
 Singles PlaceAllSingles(BoardState& board) {
-    struct Found {
-        std::uint8_t square, digit;
-    };
-    std::array<Found, 81> found;
-    int n = 0;
-    std::uint64_t once0 = 0, twice0 = 0, once1 = 0, twice1 = 0;
-    ForEachDigit([&](int d) {
-        twice0 |= once0 & board.byRows[0][d];
-        once0 |= board.byRows[0][d];
-        twice1 |= once1 & board.byRows[1][d];
-        once1 |= board.byRows[1][d];
-    });
-    const std::uint64_t empty0 = board.emptyByRows.w[0], empty1 = board.emptyByRows.w[1];
-    // An empty square with no open mark: no digit fits it, so no completion of the board exists.
-    if ((empty0 & ~once0) | (empty1 & ~once1)) return Singles::Contradiction;
-    const std::uint64_t naked[2] = {once0 & ~twice0 & empty0, once1 & ~twice1 & empty1};
-    auto add = [&](std::uint8_t square, int d) {
-        found[static_cast<std::size_t>(n++)] = {square, static_cast<std::uint8_t>(d)};
-    };
-    const bool nakedOnes = (naked[0] | naked[1]) != 0;
-    if (nakedOnes) {
-        for (int w = 0; w < 2; ++w) {
-            const DigitPlanes digits(board, w);
-            for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
-                const int bit = std::countr_zero(x);
-                add(L.squareAtRowBit[w][bit], digits.DigitAt(bit));
-            }
-        }
+    const NakedSweep sweep(board);
+    if (sweep.dead) return Singles::Contradiction;
+    FoundSingles found;
+    if (sweep.Any()) {
+        sweep.AddTo(board, found);
     } else {
         for (unsigned digits = board.hiddenDirty; digits != 0; digits &= digits - 1) {
             const int d = std::countr_zero(digits);
@@ -141,16 +118,13 @@ Singles PlaceAllSingles(BoardState& board) {
                 const std::uint64_t x = board.byBlocks[w][d];
                 const std::uint64_t one = FieldsWithOneBit(x, w);
                 for (std::uint64_t y = x & ((one >> 9) * 0x1FF); y != 0; y &= y - 1)
-                    add(L.squareAtBlockBit[w][std::countr_zero(y)], d);
+                    found.Add(L.squareAtBlockBit[w][std::countr_zero(y)], d);
             }
         }
         board.hiddenDirty = 0;
     }
-    for (int i = 0; i < n; ++i)
-        if (!PlaceFound(board, found[static_cast<std::size_t>(i)].square,
-                        found[static_cast<std::size_t>(i)].digit, nakedOnes))
-            return Singles::Contradiction;
-    return n > 0 ? Singles::Placed : Singles::None;
+    if (!found.PlaceOn(board, sweep.Any())) return Singles::Contradiction;
+    return found.count > 0 ? Singles::Placed : Singles::None;
 }
 
 // Guesses d in s on the board, and on the shadow board while it is in use. False when the

@@ -141,34 +141,13 @@ bool DigitLost(const BoardState& board) {
 // naked singles, and the digits without a place with the hidden singles.
 bool CloseShadow() {
     BoardState& board = gEngine.shadow;
-    struct Found {
-        std::uint8_t square, digit;
-    };
-    // A square may be found once in each unit.
-    std::array<Found, 3 * 81> found;
     for (;;) {
         if (board.empty == 0) return true;
-        int n = 0;
-        std::uint64_t once0 = 0, twice0 = 0, once1 = 0, twice1 = 0;
-        ForEachDigit([&](int d) {
-            twice0 |= once0 & board.byRows[0][d];
-            once0 |= board.byRows[0][d];
-            twice1 |= once1 & board.byRows[1][d];
-            once1 |= board.byRows[1][d];
-        });
-        const std::uint64_t empty0 = board.emptyByRows.w[0], empty1 = board.emptyByRows.w[1];
-        if ((empty0 & ~once0) | (empty1 & ~once1)) return false;
-        const std::uint64_t naked[2] = {once0 & ~twice0 & empty0, once1 & ~twice1 & empty1};
-        const bool nakedOnes = (naked[0] | naked[1]) != 0;
-        if (nakedOnes) {
-            for (int w = 0; w < 2; ++w) {
-                const DigitPlanes digits(board, w);
-                for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
-                    const int bit = std::countr_zero(x);
-                    found[static_cast<std::size_t>(n++)] = {
-                        L.squareAtRowBit[w][bit], static_cast<std::uint8_t>(digits.DigitAt(bit))};
-                }
-            }
+        const NakedSweep sweep(board);
+        if (sweep.dead) return false;
+        FoundSingles found;
+        if (sweep.Any()) {
+            sweep.AddTo(board, found);
         } else {
             const unsigned digits = board.hiddenDirty;
             board.hiddenDirty = 0;
@@ -207,24 +186,18 @@ bool CloseShadow() {
                     return false;
                 for (int w = 0; w < 2; ++w) {
                     for (std::uint64_t y = alone[w]; y != 0; y &= y - 1)
-                        found[static_cast<std::size_t>(n++)] = {
-                            L.squareAtRowBit[w][std::countr_zero(y)], static_cast<std::uint8_t>(d)};
+                        found.Add(L.squareAtRowBit[w][std::countr_zero(y)], d);
                     for (std::uint64_t y = aloneInBlock[w]; y != 0; y &= y - 1)
-                        found[static_cast<std::size_t>(n++)] = {
-                            L.squareAtBlockBit[w][std::countr_zero(y)],
-                            static_cast<std::uint8_t>(d)};
+                        found.Add(L.squareAtBlockBit[w][std::countr_zero(y)], d);
                 }
             }
             // No single left: locked candidates may close marks and make new ones.
-            if (n == 0) {
+            if (found.count == 0) {
                 if (!CloseLockedCandidates(board)) return true;
                 continue;
             }
         }
-        for (int i = 0; i < n; ++i)
-            if (!PlaceFound(board, found[static_cast<std::size_t>(i)].square,
-                            found[static_cast<std::size_t>(i)].digit, nakedOnes))
-                return false;
+        if (!found.PlaceOn(board, sweep.Any())) return false;
     }
 }
 

@@ -234,11 +234,7 @@ inline unsigned OpenMarks(const BoardState& board, int s) {
     return marks;
 }
 inline unsigned OpenMarks(int s) {
-    unsigned marks = 0;
-    const auto& words = WorkBoard().byRows[L.rowWord[s]];
-    const int bit = L.rowBit[s];
-    ForEachDigit([&](int d) { marks |= static_cast<unsigned>((words[d] >> bit) & 1) << d; });
-    return marks;
+    return OpenMarks(WorkBoard(), s);
 }
 
 inline void SetMark(int s, int d, bool open) {

@@ -4,6 +4,7 @@
 // The sweeps the fill and its shadow board share: bit tricks on the 10-bit fields of a board's
 // words, and the placement of what a sweep found. Nothing outside engine/ includes this header.
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -68,6 +69,61 @@ struct DigitPlanes {
     int DigitAt(int bit) const {
         return static_cast<int>(((plane[0] >> bit) & 1) | ((plane[1] >> bit) & 1) << 1 |
                                 ((plane[2] >> bit) & 1) << 2 | ((plane[3] >> bit) & 1) << 3);
+    }
+};
+
+// The singles a sweep found on the board as it stood, placed after the sweep. A square may be
+// found once in each unit.
+struct FoundSingles {
+    struct Single {
+        std::uint8_t square, digit;
+    };
+    std::array<Single, 3 * 81> at;
+    int count = 0;
+
+    void Add(int square, int digit) {
+        at[static_cast<std::size_t>(count++)] = {static_cast<std::uint8_t>(square),
+                                                 static_cast<std::uint8_t>(digit)};
+    }
+    // Places each. False at the first the board no longer allows: it has no solution.
+    bool PlaceOn(BoardState& board, bool onlyMarks) const {
+        for (int i = 0; i < count; ++i)
+            if (!PlaceFound(board, at[static_cast<std::size_t>(i)].square,
+                            at[static_cast<std::size_t>(i)].digit, onlyMarks))
+                return false;
+        return true;
+    }
+};
+
+// One look at the nine digit words of a board: the empty squares with no open mark, and those
+// with exactly one.
+struct NakedSweep {
+    bool dead = false;
+    std::uint64_t naked[2] = {0, 0};
+
+    explicit NakedSweep(const BoardState& board) {
+        std::uint64_t once0 = 0, twice0 = 0, once1 = 0, twice1 = 0;
+        ForEachDigit([&](int d) {
+            twice0 |= once0 & board.byRows[0][d];
+            once0 |= board.byRows[0][d];
+            twice1 |= once1 & board.byRows[1][d];
+            once1 |= board.byRows[1][d];
+        });
+        const std::uint64_t empty0 = board.emptyByRows.w[0], empty1 = board.emptyByRows.w[1];
+        dead = ((empty0 & ~once0) | (empty1 & ~once1)) != 0;
+        naked[0] = once0 & ~twice0 & empty0;
+        naked[1] = once1 & ~twice1 & empty1;
+    }
+    bool Any() const { return (naked[0] | naked[1]) != 0; }
+    // Adds every naked single with its digit.
+    void AddTo(const BoardState& board, FoundSingles& found) const {
+        for (int w = 0; w < 2; ++w) {
+            const DigitPlanes digits(board, w);
+            for (std::uint64_t x = naked[w]; x != 0; x &= x - 1) {
+                const int bit = std::countr_zero(x);
+                found.Add(L.squareAtRowBit[w][bit], digits.DigitAt(bit));
+            }
+        }
     }
 };
 
