@@ -34,16 +34,6 @@ long Rgb24(int r, int g, int b) {
     return r | (g << 8) | (b << 16);
 }
 
-int RowOf(int i) {
-    return (i - 1) / 9;
-}
-int ColOf(int i) {
-    return (i - 1) % 9;
-}
-int BlockOf(int i) {
-    return 3 * (RowOf(i) / 3) + ColOf(i) / 3;
-}
-
 }  // namespace
 
 double Brightness(long color) {
@@ -63,9 +53,7 @@ Tint TintOf(int square, int selected, const Values& values) {
         return Tint::None;
     const int digit = values[static_cast<std::size_t>(selected - 1)];
     if (digit != 0 && values[static_cast<std::size_t>(square - 1)] == digit) return Tint::SameDigit;
-    if (RowOf(square) == RowOf(selected) || ColOf(square) == ColOf(selected) ||
-        BlockOf(square) == BlockOf(selected))
-        return Tint::Unit;
+    if (Squares::SameUnit(square - 1, selected - 1)) return Tint::Unit;
     return Tint::None;
 }
 

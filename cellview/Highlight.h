@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "services/Squares.h"
 
 // The on-screen tints around the selected square and the colour of a marked mistake. Colours
 // are 0xBBGGRR numbers, derived from the window's background so that any palette stays readable.
@@ -11,7 +10,7 @@ namespace Highlight {
 enum class Tint { None, Unit, SameDigit };
 
 // The values of squares 1..81 at indexes 0..80 (0 empty).
-using Values = std::array<std::uint8_t, 81>;
+using Values = Squares::Grid;
 
 // The tint of square `square` (1..81) while `selected` (1..81, 0 for none) is selected: the
 // selected square itself keeps its own colour; a square holding the selected square's digit gets

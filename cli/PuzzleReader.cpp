@@ -5,21 +5,14 @@
 
 #include "document/GridFileCodec.h"
 #include "services/ErrorHandling.h"
+#include "services/Text.h"
 
 namespace PuzzleReader {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return Text::Trim(s, Text::LineSpace);
 }
 
 // Shows a character of a message: printable ASCII as is, anything else by its code.

@@ -3,35 +3,19 @@
 
 namespace EntryRefusal {
 
-namespace {
-
-int RowOf(int index) {
-    return (index - 1) / 9 + 1;
-}
-int ColOf(int index) {
-    return (index - 1) % 9 + 1;
-}
-int BlockOf(int index) {
-    return 3 * ((RowOf(index) - 1) / 3) + (ColOf(index) - 1) / 3 + 1;
-}
-
-}  // namespace
-
 Reason FindConflict(const Values& values, int index, int digit) {
     if (index < 1 || index > 81 || digit < 1 || digit > 9) return {};
-    struct Unit {
+    const int square = index - 1;
+    const struct {
         Kind kind;
-        int (*of)(int);
-    };
-    const Unit units[] = {{Kind::Row, RowOf}, {Kind::Column, ColOf}, {Kind::Block, BlockOf}};
-    for (const Unit& unit : units) {
-        const int number = unit.of(index);
-        for (int other = 1; other <= 81; ++other) {
-            if (other == index || unit.of(other) != number) continue;
-            if (values[static_cast<std::size_t>(other - 1)] == digit)
-                return {unit.kind, digit, number};
-        }
-    }
+        int house;
+    } units[] = {{Kind::Row, Squares::RowHouse(square)},
+                 {Kind::Column, Squares::ColHouse(square)},
+                 {Kind::Block, Squares::BlockHouse(square)}};
+    for (const auto& unit : units)
+        for (const int other : Squares::Houses[static_cast<std::size_t>(unit.house)])
+            if (other != square && values[other] == digit)
+                return {unit.kind, digit, Squares::IndexInKind(unit.house) + 1};
     if (values[static_cast<std::size_t>(index - 1)] == digit) return {Kind::SameValue, digit, 0};
     return {};
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
+
+#include "services/Squares.h"
 
 // Why a digit typed into a square is refused, in words the player reads in the status bar.
 namespace EntryRefusal {
@@ -17,7 +17,7 @@ struct Reason {
 };
 
 // The values of squares 1..81 at indexes 0..80 (0 empty).
-using Values = std::array<std::uint8_t, 81>;
+using Values = Squares::Grid;
 
 // The first other square of the row, then the column, then the block of square `index` (1..81)
 // that already holds `digit`; SameValue when only the square itself holds it; None otherwise.

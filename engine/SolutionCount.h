@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdint>
 
+#include "services/Squares.h"
+
 // An exact solution count by backtracking, the proof the randomized uniqueness test lacks.
 namespace SolutionCount {
 
 // Squares 1..81 at indexes 0..80: 0 empty, 1..9 a given.
-using Grid = std::array<std::uint8_t, 81>;
+using Grid = Squares::Grid;
 
 // True when no digit repeats in a row, column or block and every value is 0..9.
 bool Consistent(const Grid& givens);

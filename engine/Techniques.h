@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "services/Squares.h"
+
 // A logical solver that reasons like a player: each technique looks at the candidates and returns
 // the step it found, so hints can say why and a grid can be rated by what it needs. Deterministic;
 // the randomized engine stays the program's solver and generator.
 namespace Techniques {
 
 // Squares 1..81 at indexes 0..80: 0 empty, 1..9 a digit.
-using Grid = std::array<std::uint8_t, 81>;
+using Grid = Squares::Grid;
 
 // Candidate digits of a square: bit d - 1 for digit d.
 using Mask = std::uint16_t;

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "services/Squares.h"
+
 // How a grid reaches the engine and comes back: the sheet ranges filled from the givens, the
 // engine entry, and the answer read back. The grid model and corvane-cli both go through here.
 namespace EngineHandOver {
 
 // Squares 1..81 at indexes 0..80: 0 empty, 1..9 a digit.
-using Squares = std::array<std::uint8_t, 81>;
+using Squares = ::Squares::Grid;
 
 struct Solution {
     Squares values{};         // the answer range's values: the givens plus what was found

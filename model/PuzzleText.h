@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "services/Squares.h"
+
 // A puzzle written as text, the form newspapers, forums and corvane-cli use: one character per
 // square, row by row, '1'..'9' for a given and '0' or '.' for an empty square.
 namespace PuzzleText {
 
 // Squares 1..81 at indexes 0..80: 0 empty, 1..9 a given.
-using Puzzle = std::array<std::uint8_t, 81>;
+using Puzzle = Squares::Grid;
 
 // The square a character stands for: 0 for '0' or '.', 1..9 for a digit, -1 for anything else.
 int SquareValue(char c);

@@ -3,12 +3,12 @@
 
 #include <locale.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "services/ErrorHandling.h"
+#include "services/Text.h"
 
 namespace Conversions {
 
@@ -137,16 +137,9 @@ std::uint8_t ToByte(const std::string& text) {
 }
 
 bool ToBoolean(const std::string& text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    std::string word;
-    for (std::size_t i = begin; i < end; ++i)
-        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-    if (word == "true") return true;
-    if (word == "false") return false;
+    const std::string_view word = Text::Trim(text);
+    if (Text::SameIgnoringCase(word, "true")) return true;
+    if (Text::SameIgnoringCase(word, "false")) return false;
     return StrictNumber(text) != 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include "services/Conversions.h"
 #include "services/FilesPaths.h"
+#include "services/Text.h"
 
 namespace IniParamProcs {
 
@@ -20,32 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using Text::HasLineBreak;
+using Text::Trim;
 
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-bool HasLineBreak(std::string_view s) {
-    return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
+    return Text::SameIgnoringCase(a, b);
 }
 
 // Cuts UTF-8 text after `count` characters, never inside a character.

@@ -17,6 +17,7 @@
 
 #include "services/FilesPaths.h"
 #include "services/IniParamProcs.h"
+#include "services/Text.h"
 #include "services/Utf8.h"
 
 extern char** environ;
@@ -53,31 +54,9 @@ std::vector<std::string> DirList(const char* name, const char* fallback) {
     return dirs;
 }
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
-    if (part.empty()) return true;
-    for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
-        if (SameIgnoringCase(text.substr(i, part.size()), part)) return true;
-    return false;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
+using Text::ContainsIgnoringCase;
+using Text::SameIgnoringCase;
+using Text::Trim;
 
 bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
@@ -398,7 +377,7 @@ Holder DefaultHolder(const std::string& configHome, const std::string& dataHome,
         const std::size_t end = std::min(current.find(':', start), current.size());
         std::string name = current.substr(start, end - start);
         for (char& c : name)
-            c = Lower(c);
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         if (!name.empty()) desktops.push_back(name);
         start = end + 1;
     }
