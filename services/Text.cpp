@@ -35,4 +35,29 @@ bool HasLineBreak(std::string_view s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
 }
 
+std::string FrenchSpacing(std::string_view text) {
+    static constexpr std::string_view Narrow = "\u202F";
+    static constexpr std::string_view NoBreak = "\u00A0";
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (c == ' ' && (next == ';' || next == '!' || next == '?')) {
+            out += Narrow;
+        } else if (c == ' ' && next == ':') {
+            out += NoBreak;
+        } else if (c == ' ' && text.substr(i + 1, 2) == "\u00BB") {
+            out += NoBreak;
+        } else if (text.substr(i, 3) == "\u00AB ") {
+            out += "\u00AB";
+            out += NoBreak;
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace Text

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Small text questions asked all over the program, each answered once. ASCII only: names,
@@ -22,5 +23,11 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part);
 // True when the text holds a carriage return, a line feed or a NUL, which no one-line value
 // may carry.
 bool HasLineBreak(std::string_view s);
+
+// French typography for a text the program shows: the blank before ; ! ? becomes a narrow
+// no-break space (U+202F), the blank before : and inside « » a no-break space (U+00A0), so a
+// wrapped line never starts with a sign. A sign without a blank before it (12:30, "a?b") and
+// blanks already right are left alone; running it twice changes nothing.
+std::string FrenchSpacing(std::string_view text);
 
 }  // namespace Text

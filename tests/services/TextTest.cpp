@@ -28,4 +28,23 @@ TEST(TextTest, FindsLineBreaksAndNul) {
     EXPECT_TRUE(Text::HasLineBreak(std::string_view("a\0b", 3)));
 }
 
+TEST(TextTest, PutsFrenchSpacesBeforeDoubleSignsAndInsideGuillemets) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Continuer ?", "Continuer\u202F?"},
+        {"Bravo ! Fini ; ou pas", "Bravo\u202F! Fini\u202F; ou pas"},
+        {"Temps : 12 min", "Temps\u00A0: 12 min"},
+        {"Le fichier « a.cv3 » existe", "Le fichier \u00AB\u00A0a.cv3\u00A0\u00BB existe"},
+        {"12:30, a?b, http://x", "12:30, a?b, http://x"},
+        {"Continuer\u202F?", "Continuer\u202F?"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::FrenchSpacing(c.in), c.out) << c.in;
+        EXPECT_EQ(Text::FrenchSpacing(Text::FrenchSpacing(c.in)), c.out) << c.in;
+    }
+}
+
 }  // namespace
