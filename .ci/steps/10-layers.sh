@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The include graph between folders runs one way (ARCHITECTURE.md): reads every #include "x/..."
+# The include graph between folders runs one way (ARCHITECTURE.md): reads every #include "..."
 # line of the sources and fails when a folder includes one of a higher layer or of its own rank,
-# when the folders include each other in a loop, or when a file built into the Qt-free core
-# includes a Qt header. Needs only bash, grep, awk and tsort.
+# when the folders include each other in a loop, when files of one folder include each other in
+# a loop, or when a file built into the Qt-free core includes a Qt header. Needs only bash, grep,
+# awk and tsort.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -37,13 +38,20 @@ node_of() {
 failures=0
 edges=()
 declare -A seen=()
+file_edges=()
 
-# "file:line:#include "dir/name.h"" for every project include of every source.
+# "file:line:#include "name"" for every quoted include of every source. A name without a folder
+# is the including file's neighbour.
 while IFS= read -r hit; do
   file="${hit%%:*}"
   rest="${hit#*:}"
   line="${rest%%:*}"
   target="$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"${rest#*:}")"
+  [[ "$target" == */* ]] || target="${file%/*}/$target"
+  # Files of one folder: kept for the loop check below (generated files are not in the tree).
+  if [[ "${target%/*}" == "${file%/*}" && -f "$target" ]]; then
+    file_edges+=("$file $target")
+  fi
   from="$(node_of "$file")"
   to="$(node_of "$target")"
   [[ -n "${rank[$to]:-}" && -n "${rank[$from]:-}" ]] || continue
@@ -57,7 +65,7 @@ while IFS= read -r hit; do
     seen[$key]=1
     edges+=("$key")
   fi
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/' \
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' \
            --include='*.h' --include='*.cpp' \
            app bench cellview cli dialogs document engine model packaging printing resources \
            services tests 2>/dev/null || true)
@@ -65,6 +73,15 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/' \
 # A loop between folders, whatever the ranks say.
 if ! loops="$(printf '%s\n' "${edges[@]}" | tsort 2>&1 >/dev/null)"; then
   echo "layers: the folders include each other in a loop:"
+  echo "$loops" | sed 's/^/  /'
+  failures=$((failures + 1))
+fi
+
+# A loop between files of one folder (two headers that include each other): nodes are whole
+# paths, so equal names in two folders stay apart.
+if (( ${#file_edges[@]} > 0 )) &&
+   ! loops="$(printf '%s\n' "${file_edges[@]}" | tsort 2>&1 >/dev/null)"; then
+  echo "layers: files of one folder include each other in a loop:"
   echo "$loops" | sed 's/^/  /'
   failures=$((failures + 1))
 fi
@@ -93,4 +110,4 @@ if (( failures > 0 )); then
   exit 1
 fi
 [[ -n "${LAYERS_VERBOSE:-}" ]] && printf "  %s\n" "${edges[@]}" | sort
-echo "layers: ${#edges[@]} folder dependencies, all one way"
+echo "layers: ${#edges[@]} folder dependencies, all one way; ${#file_edges[@]} includes inside folders, no loop"
