@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "cellview/BgrColor.h"
 #include "dialogs/ChooseColor.h"
@@ -52,10 +53,24 @@ constexpr const char* ColorCaptions[7] = {
     "Fond de la case sélectionnée",
     "Lignes du quadrillage",
     "Chiffre de valeur des cases verrouillées",
-    "Chiifre de valeur des cases non verrouillées",
+    "Chiffre de valeur des cases non verrouillées",
     "Chiffres d'aide verrouillés",
     "Chiffres de masque",
 };
+
+// The rows of "Impression": caption, the name a refusal gives, field, and the range printing
+// takes.
+struct PrintField {
+    const char* caption;
+    const char* name;
+    QLineEdit* wOptions::*edit;
+    const PrintSettings::Range& range;
+};
+const PrintField PrintFields[] = {
+    {"Dimension de la grille (carrée)\u00A0:", "Dimension de la grille", &wOptions::txtGridSize,
+     PrintSettings::GridSize},
+    {"Marge Haute", "Marge Haute", &wOptions::txtMarginTop, PrintSettings::MarginTop},
+    {"Marge Gauche", "Marge Gauche", &wOptions::txtMarginLeft, PrintSettings::MarginLeft}};
 
 QString U(const char* text) {
     return QString::fromUtf8(text);
@@ -151,142 +166,132 @@ void wOptions::BuildPages() {
         frame->hide();
         frmPages[static_cast<std::size_t>(i)] = frame;
     }
-
-    // "Divers".
-    {
-        QFrame* page = frmPages[1];
-        auto* rows = new QVBoxLayout(page);
-        chkConfigOnNew = NewCheck(page, "chkConfigOnNew",
-                                  "Mode Initialisation à l'ouverture d'une nouvelle grille");
-        chkLinesWidth =
-            NewCheck(page, "chkLinesWidth", "Corriger les lignes trop épaisses à l'impression");
-        chkNoSplash =
-            NewCheck(page, "chkNoSplash", "Ne pas afficher l'écran d'accueil au démarrage");
-        for (QCheckBox* box : {chkConfigOnNew, chkLinesWidth, chkNoSplash})
-            rows->addWidget(box);
-        rows->addStretch();
-        chkConfigOnNew->setChecked(true);
-    }
-
-    // "Couleurs": rows in slot order; slot 5 keeps its row but never shows.
-    {
-        QFrame* page = frmPages[2];
-        auto* grid = new QGridLayout(page);
-        grid->setHorizontalSpacing(12);
-        const QCursor pointer = SwatchCursor();
-        for (int i = 0; i < 7; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            auto* swatch = new QLabel(page);
-            swatch->setObjectName(QString("lblColors%1").arg(i));
-            swatch->setFixedSize(44, 22);
-            swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            swatch->setAutoFillBackground(true);
-            swatch->setCursor(pointer);
-            swatch->setAccessibleName(U(ColorCaptions[i]));
-            swatch->installEventFilter(this);
-            auto* caption = new QLabel(U(ColorCaptions[i]), page);
-            caption->setObjectName(QString("lblColorCaptions%1").arg(i));
-            lblColors[k] = swatch;
-            lblColorCaptions[k] = caption;
-            grid->addWidget(swatch, i, 0);
-            grid->addWidget(caption, i, 1);
-            SetSwatchColor(i, ColorSlots::Defaults[k]);
-        }
-        lblColors[5]->hide();
-        lblColorCaptions[5]->hide();
-        chkColorChanged = new QCheckBox(page);
-        chkColorChanged->setObjectName("chkColorChanged");
-        chkColorChanged->hide();
-        grid->setColumnStretch(1, 1);
-        grid->setRowStretch(7, 1);
-    }
-
-    // "Impression".
-    {
-        QFrame* page = frmPages[3];
-        auto* grid = new QGridLayout(page);
-        txtGridSize = NewText(page, "txtGridSize", "120");
-        txtMarginTop = NewText(page, "txtMarginTop", "15");
-        txtMarginLeft = NewText(page, "txtMarginLeft", "45");
-        const struct {
-            const char* caption;
-            QLineEdit* edit;
-            const PrintSettings::Range& range;
-        } rows[] = {{"Dimension de la grille (carrée) :", txtGridSize, PrintSettings::GridSize},
-                    {"Marge Haute", txtMarginTop, PrintSettings::MarginTop},
-                    {"Marge Gauche", txtMarginLeft, PrintSettings::MarginLeft}};
-        // Digits and one decimal separator, the French comma or the full stop.
-        static const QRegularExpression decimal(R"(\s*[0-9]{0,4}([.,][0-9]{0,3})?\s*)");
-        int row = 0;
-        for (const auto& [caption, edit, range] : rows) {
-            auto* label = new QLabel(U(caption), page);
-            label->setBuddy(edit);
-            edit->setValidator(new QRegularExpressionValidator(decimal, edit));
-            grid->addWidget(label, row, 0);
-            grid->addWidget(edit, row, 1);
-            const std::string unit = "mm (" + PrintSettings::RangeText(range) + ")";
-            grid->addWidget(new QLabel(QString::fromStdString(unit), page), row, 2);
-            ++row;
-        }
-        grid->setColumnStretch(3, 1);
-        grid->setRowStretch(row, 1);
-    }
-
-    // "Niveau".
-    {
-        QFrame* page = frmPages[4];
-        auto* rows = new QVBoxLayout(page);
-        auto* ask = new QHBoxLayout;
-        const QString askCaption =
-            U("Ne pas demander le niveau à la création d'une grille, mais toujours "
-              "appliquercelui défini c-dessous");
-        chkLevelAsk = new QCheckBox(page);
-        chkLevelAsk->setObjectName("chkLevelAsk");
-        chkLevelAsk->setAccessibleName(askCaption);
-        // A check box cannot wrap its caption; the label beside it does, and clicking it toggles.
-        lblLevelAsk = new QLabel(askCaption, page);
-        lblLevelAsk->setObjectName("lblLevelAsk");
-        lblLevelAsk->setWordWrap(true);
-        lblLevelAsk->setBuddy(chkLevelAsk);
-        lblLevelAsk->installEventFilter(this);
-        ask->addWidget(chkLevelAsk, 0, Qt::AlignTop);
-        ask->addWidget(lblLevelAsk, 1);
-        rows->addLayout(ask);
-        rows->addSpacing(8);
-
-        auto* lower = new QHBoxLayout;
-        auto* levels = new QVBoxLayout;
-        const std::pair<int, const char*> options[] = {
-            {7, "Débutant"}, {6, "Facile"}, {5, "Moyen"}, {4, "Difficile"}};
-        for (const auto& [value, caption] : options) {
-            auto* option = new QRadioButton(U(caption), page);
-            option->setObjectName(QString("optLevelValue%1").arg(value));
-            optLevelValue[static_cast<std::size_t>(value)] = option;
-            levels->addWidget(option);
-        }
-        optLevelValue[5]->setChecked(true);
-        levels->addStretch();
-        lower->addLayout(levels);
-        lower->addSpacing(24);
-        auto* attempts = new QLabel(
-            U("Nombre de tentatives\nde résolution avant\nconfirmation lors de\nla création des "
-              "grilles"),
-            page);
-        lower->addWidget(attempts, 0, Qt::AlignTop);
-        cboResolLoop = new QComboBox(page);
-        cboResolLoop->setObjectName("cboResolLoop");
-        cboResolLoop->setEditable(false);
-        for (int n = 10; n <= 90; n += 10)
-            cboResolLoop->addItem(QString::number(n));
-        cboResolLoop->setCurrentIndex(-1);
-        attempts->setBuddy(cboResolLoop);
-        lower->addWidget(cboResolLoop, 0, Qt::AlignTop);
-        lower->addStretch();
-        rows->addLayout(lower);
-        rows->addStretch();
-    }
+    BuildMiscPage(frmPages[1]);
+    BuildColorsPage(frmPages[2]);
+    BuildPrintPage(frmPages[3]);
+    BuildLevelPage(frmPages[4]);
 
     cmdCommands = AddCommandButtons(this, column, [this](int index) { cmdCommands_Click(index); });
+}
+
+void wOptions::BuildMiscPage(QFrame* page) {
+    auto* rows = new QVBoxLayout(page);
+    chkConfigOnNew =
+        NewCheck(page, "chkConfigOnNew", "Mode Initialisation à l'ouverture d'une nouvelle grille");
+    chkLinesWidth =
+        NewCheck(page, "chkLinesWidth", "Corriger les lignes trop épaisses à l'impression");
+    chkNoSplash = NewCheck(page, "chkNoSplash", "Ne pas afficher l'écran d'accueil au démarrage");
+    for (QCheckBox* box : {chkConfigOnNew, chkLinesWidth, chkNoSplash})
+        rows->addWidget(box);
+    rows->addStretch();
+    chkConfigOnNew->setChecked(true);
+}
+
+// Rows in slot order; slot 5 keeps its row but never shows.
+void wOptions::BuildColorsPage(QFrame* page) {
+    auto* grid = new QGridLayout(page);
+    grid->setHorizontalSpacing(12);
+    const QCursor pointer = SwatchCursor();
+    for (int i = 0; i < 7; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        auto* swatch = new QLabel(page);
+        swatch->setObjectName(QString("lblColors%1").arg(i));
+        swatch->setFixedSize(44, 22);
+        swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        swatch->setAutoFillBackground(true);
+        swatch->setCursor(pointer);
+        swatch->setAccessibleName(U(ColorCaptions[i]));
+        swatch->installEventFilter(this);
+        auto* caption = new QLabel(U(ColorCaptions[i]), page);
+        caption->setObjectName(QString("lblColorCaptions%1").arg(i));
+        lblColors[k] = swatch;
+        lblColorCaptions[k] = caption;
+        grid->addWidget(swatch, i, 0);
+        grid->addWidget(caption, i, 1);
+        SetSwatchColor(i, ColorSlots::Defaults[k]);
+    }
+    lblColors[5]->hide();
+    lblColorCaptions[5]->hide();
+    chkColorChanged = new QCheckBox(page);
+    chkColorChanged->setObjectName("chkColorChanged");
+    chkColorChanged->hide();
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(7, 1);
+}
+
+void wOptions::BuildPrintPage(QFrame* page) {
+    auto* grid = new QGridLayout(page);
+    txtGridSize = NewText(page, "txtGridSize", "120");
+    txtMarginTop = NewText(page, "txtMarginTop", "15");
+    txtMarginLeft = NewText(page, "txtMarginLeft", "45");
+    // Digits and one decimal separator, the French comma or the full stop.
+    static const QRegularExpression decimal(R"(\s*[0-9]{0,4}([.,][0-9]{0,3})?\s*)");
+    int row = 0;
+    for (const PrintField& field : PrintFields) {
+        QLineEdit* edit = this->*field.edit;
+        auto* label = new QLabel(U(field.caption), page);
+        label->setBuddy(edit);
+        edit->setValidator(new QRegularExpressionValidator(decimal, edit));
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+        const std::string unit = "mm (" + PrintSettings::RangeText(field.range) + ")";
+        grid->addWidget(new QLabel(QString::fromStdString(unit), page), row, 2);
+        ++row;
+    }
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(row, 1);
+}
+
+void wOptions::BuildLevelPage(QFrame* page) {
+    auto* rows = new QVBoxLayout(page);
+    auto* ask = new QHBoxLayout;
+    const QString askCaption =
+        U("Ne pas demander le niveau à la création d'une grille, mais "
+          "toujours appliquer celui défini ci-dessous");
+    chkLevelAsk = new QCheckBox(page);
+    chkLevelAsk->setObjectName("chkLevelAsk");
+    chkLevelAsk->setAccessibleName(askCaption);
+    // A check box cannot wrap its caption; the label beside it does, and clicking it toggles.
+    lblLevelAsk = new QLabel(askCaption, page);
+    lblLevelAsk->setObjectName("lblLevelAsk");
+    lblLevelAsk->setWordWrap(true);
+    lblLevelAsk->setBuddy(chkLevelAsk);
+    lblLevelAsk->installEventFilter(this);
+    ask->addWidget(chkLevelAsk, 0, Qt::AlignTop);
+    ask->addWidget(lblLevelAsk, 1);
+    rows->addLayout(ask);
+    rows->addSpacing(8);
+
+    auto* lower = new QHBoxLayout;
+    auto* levels = new QVBoxLayout;
+    const std::pair<int, const char*> options[] = {
+        {7, "Débutant"}, {6, "Facile"}, {5, "Moyen"}, {4, "Difficile"}};
+    for (const auto& [value, caption] : options) {
+        auto* option = new QRadioButton(U(caption), page);
+        option->setObjectName(QString("optLevelValue%1").arg(value));
+        optLevelValue[static_cast<std::size_t>(value)] = option;
+        levels->addWidget(option);
+    }
+    optLevelValue[5]->setChecked(true);
+    levels->addStretch();
+    lower->addLayout(levels);
+    lower->addSpacing(24);
+    auto* attempts = new QLabel(
+        U("Nombre de tentatives\nde résolution avant\nconfirmation lors de\nla création des "
+          "grilles"),
+        page);
+    lower->addWidget(attempts, 0, Qt::AlignTop);
+    cboResolLoop = new QComboBox(page);
+    cboResolLoop->setObjectName("cboResolLoop");
+    cboResolLoop->setEditable(false);
+    for (int n = 10; n <= 90; n += 10)
+        cboResolLoop->addItem(QString::number(n));
+    cboResolLoop->setCurrentIndex(-1);
+    attempts->setBuddy(cboResolLoop);
+    lower->addWidget(cboResolLoop, 0, Qt::AlignTop);
+    lower->addStretch();
+    rows->addLayout(lower);
+    rows->addStretch();
 }
 
 void wOptions::Form_Load() {
@@ -410,14 +415,8 @@ void wOptions::WriteSettings() {
 }
 
 bool wOptions::PrintFieldsInRange() {
-    const struct {
-        const char* caption;
-        QLineEdit* edit;
-        const PrintSettings::Range& range;
-    } fields[] = {{"Dimension de la grille", txtGridSize, PrintSettings::GridSize},
-                  {"Marge Haute", txtMarginTop, PrintSettings::MarginTop},
-                  {"Marge Gauche", txtMarginLeft, PrintSettings::MarginLeft}};
-    for (const auto& [caption, edit, range] : fields) {
+    for (const PrintField& field : PrintFields) {
+        QLineEdit* edit = this->*field.edit;
         const std::string text = edit->text().trimmed().toStdString();
         double value = 0;
         try {
@@ -425,12 +424,12 @@ bool wOptions::PrintFieldsInRange() {
         } catch (const ErrorHandling::AppError&) {
             continue;  // not a number: stored as typed, printing reports it
         }
-        if (value >= range.min && value <= range.max) continue;
+        if (value >= field.range.min && value <= field.range.max) continue;
         // The page tab, the field, and what it takes: the dialog stays open for the change.
         tbsOnglets->setCurrentWidget(frmPages[3]);
-        Platform::MsgBox(std::string("« ") + caption + " » : " + text +
+        Platform::MsgBox(std::string("«\u00A0") + field.name + "\u00A0»\u00A0: " + text +
                              " mm est hors des limites permises (" +
-                             PrintSettings::RangeText(range) + " mm).",
+                             PrintSettings::RangeText(field.range) + " mm).",
                          Platform::Buttons::OK, Platform::Icon::Exclamation);
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();

@@ -73,7 +73,12 @@ protected:
     void reject() override;
 
 private:
+    // The frame of every page, then one builder a page.
     void BuildPages();
+    void BuildMiscPage(QFrame* page);
+    void BuildColorsPage(QFrame* page);
+    void BuildPrintPage(QFrame* page);
+    void BuildLevelPage(QFrame* page);
     void Form_Load();
     void SetSwatchColor(int index, long color);
     void RepaintGrids();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <cstdlib>
 #include <map>
@@ -90,6 +92,11 @@ private slots:
         for (int t = 0; t < 4; ++t) {
             QCOMPARE(d.tbsOnglets->tabText(t), tabs[t]);
             d.tbsOnglets->setCurrentIndex(t);
+            // Set CORVANE_SHOTS to a folder to look at each page.
+            if (const char* dir = std::getenv("CORVANE_SHOTS")) {
+                QApplication::processEvents();
+                d.grab().save(QString("%1/preferences-%2.png").arg(dir).arg(t + 1));
+            }
             for (int page = 0; page < 5; ++page)
                 QCOMPARE(d.frmPages[page]->isVisible(), page == t + 1);
             QCOMPARE(d.HelpContext(), 210 + 10 * t);
@@ -244,8 +251,8 @@ private slots:
         QCOMPARE(d.tbsOnglets->currentIndex(), 2);
         QCOMPARE(Scripted().boxes.size(), std::size_t(1));
         QCOMPARE(Scripted().boxes[0].text,
-                 std::string("« Marge Haute » : 160 mm est hors des limites permises (de 0 à "
-                             "150 mm)."));
+                 std::string("«\u00A0Marge Haute\u00A0»\u00A0: 160 mm est hors des limites "
+                             "permises (de 0 à 150 mm)."));
         QCOMPARE(Option("MarginTop"), std::string("absent"));
         QCOMPARE(Option("NoSplash"), std::string("absent"));
         d.txtMarginTop->setText("150");
@@ -347,13 +354,37 @@ private slots:
         QCOMPARE(Scripted().colorRequests.size(), std::size_t{1});
     }
 
+    // Every text the dialog shows keeps a sign off the start of a wrapped line: no plain space
+    // before ; ! ? : nor inside « ».
+    void shownTextsHaveFrenchSpacing() {
+        wOptions d;
+        QStringList texts;
+        for (int t = 0; t < d.tbsOnglets->count(); ++t)
+            texts << d.tbsOnglets->tabText(t);
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            texts << w->accessibleName() << w->toolTip();
+            if (auto* label = qobject_cast<QLabel*>(w)) texts << label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
+            if (auto* list = qobject_cast<QComboBox*>(w))
+                for (int i = 0; i < list->count(); ++i)
+                    texts << list->itemText(i);
+        }
+        texts.removeAll(QString());
+        QVERIFY(texts.contains(QString("Dimension de la grille (carrée)\u00A0:")));
+        QVERIFY(texts.contains(QString("Chiffre de valeur des cases non verrouillées")));
+        static const QRegularExpression plain(" [;!?:»]|« ");
+        for (const QString& text : texts)
+            QVERIFY2(!text.contains(plain), qPrintable(text));
+    }
+
     void theLevelQuestionsCaptionTogglesItsBox() {
         wOptions d;
         d.show();
         d.tbsOnglets->setCurrentIndex(3);
         QCOMPARE(d.lblLevelAsk->text(),
                  QString("Ne pas demander le niveau à la création d'une grille, mais toujours "
-                         "appliquercelui défini c-dessous"));
+                         "appliquer celui défini ci-dessous"));
+        QCOMPARE(d.chkLevelAsk->accessibleName(), d.lblLevelAsk->text());
         QTest::mouseClick(d.lblLevelAsk, Qt::LeftButton);
         QVERIFY(d.chkLevelAsk->isChecked());
         QTest::mouseClick(d.lblLevelAsk, Qt::LeftButton);
