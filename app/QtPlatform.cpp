@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStringList>
 #include <functional>
@@ -247,4 +248,12 @@ void QtPlatform::SetBusyCursor(bool busy) {
     }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+}
+
+Platform::Printers QtPlatform::InstalledPrinters() {
+    Platform::Printers printers;
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        printers.names.push_back(name.toStdString());
+    printers.defaultName = QPrinterInfo::defaultPrinterName().toStdString();
+    return printers;
 }

@@ -5,7 +5,8 @@
 
 #include "services/Platform.h"
 
-// The platform layer of the program: Qt message boxes, dialogs, beep and event processing.
+// The platform layer of the program: Qt message boxes, dialogs, beep, event processing and the
+// printers the system knows.
 class QtPlatform final : public Platform::IPlatform {
 public:
     Platform::Answer MsgBox(const std::string& text, Platform::Buttons buttons, Platform::Icon icon,
@@ -17,6 +18,7 @@ public:
     void ShowHelp(int context) override;
     void YieldToUi() override;
     void SetBusyCursor(bool busy) override;
+    Platform::Printers InstalledPrinters() override;
 
     // The help window registers itself here; context 0 is the table of contents.
     void SetHelpHandler(std::function<void(int)> handler) { mHelp = std::move(handler); }

@@ -80,10 +80,6 @@ public:
     // The grid the entries are checked against; nullptr until one was generated or computed.
     const clsGrid* SolutionGrid() const { return mDocument->SolutionGrid(); }
 
-    // The journal, for tests: records (index 0 unused) and position.
-    const std::vector<std::string>& Journal() const { return mDocument->Journal().Records(); }
-    int JournalPosition() const { return mDocument->Journal().Position(); }
-
     // Play aids, on screen only (wGridAids.cpp). The tints around the selected square (setting
     // "Highlight" of "Options") and the marks of wrong entries, pushed to the views.
     void RefreshAids();

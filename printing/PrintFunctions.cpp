@@ -10,11 +10,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QRadioButton>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "cellview/ctrlCell.h"
@@ -41,11 +39,6 @@ using IniParamProcs::ReadSetting;
 constexpr long Black = 0;
 constexpr long Grey = 8421504;
 const char* const PdfFilter = "Documents PDF|*.pdf|Tous les fichiers|*.*";
-
-std::optional<Printers>& TestPrinters() {
-    static std::optional<Printers> printers;
-    return printers;
-}
 
 // The paper of the locale's LC_PAPER (A4 for fr_FR, Letter for fr_CA), as a printer set up
 // for it would use; A4 when the locale gives none.
@@ -213,13 +206,14 @@ void DoPrint(wGrid& grid) {
 }
 
 QStringList InstalledPrinters() {
-    if (TestPrinters()) return TestPrinters()->names;
-    return QPrinterInfo::availablePrinterNames();
+    QStringList names;
+    for (const std::string& name : Platform::Current().InstalledPrinters().names)
+        names << QString::fromStdString(name);
+    return names;
 }
 
 QString DefaultPrinterName() {
-    if (TestPrinters()) return TestPrinters()->defaultName;
-    return QPrinterInfo::defaultPrinterName();
+    return QString::fromStdString(Platform::Current().InstalledPrinters().defaultName);
 }
 
 QString PdfEntryName(const QStringList& installed) {
@@ -228,13 +222,6 @@ QString PdfEntryName(const QStringList& installed) {
     for (int n = 2; installed.contains(name, Qt::CaseSensitive); ++n)
         name = QStringLiteral("%1 (%2)").arg(base).arg(n);
     return name;
-}
-
-void SetPrintersForTests(const Printers* printers) {
-    if (printers)
-        TestPrinters() = *printers;
-    else
-        TestPrinters().reset();
 }
 
 }  // namespace PrintFunctions

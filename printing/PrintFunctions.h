@@ -39,17 +39,10 @@ void DrawGrid(PrintSurface& surface, const wGrid& grid, const PrintSettings::Geo
 int LineWidth(int k);
 
 // The installed printers' device names in the platform's order, and the default one ("" when
-// there is none).
+// there is none), as Platform::Current() tells them.
 QStringList InstalledPrinters();
 QString DefaultPrinterName();
 // The printer list's entry that prints into a PDF file: a name no installed printer has.
 QString PdfEntryName(const QStringList& installed);
-
-// Tests stand in their own printers; nullptr gives the platform's back.
-struct Printers {
-    QStringList names;
-    QString defaultName;
-};
-void SetPrintersForTests(const Printers* printers);
 
 }  // namespace PrintFunctions

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // Everything the program takes from the desktop that a test must answer or observe.
 // The Qt program, the command-line tool and the tests each install their own implementation.
@@ -26,6 +27,13 @@ struct FileDialogRequest {
     int filterIndex = 0;
 };
 
+// The installed printers: device names in the desktop's order, and the default one ("" when
+// there is none).
+struct Printers {
+    std::vector<std::string> names;
+    std::string defaultName;
+};
+
 class IPlatform {
 public:
     virtual ~IPlatform() = default;
@@ -44,10 +52,12 @@ public:
     // Lets pending window events through; called by the engine once per fill step.
     virtual void YieldToUi() = 0;
     virtual void SetBusyCursor(bool busy) = 0;
+    virtual Printers InstalledPrinters() = 0;
 };
 
 // A platform without a desktop: every box gets its default button's answer, every dialog is
-// cancelled, and nothing is shown, sounded or yielded. Others override what they need.
+// cancelled, no printer is installed, and nothing is shown, sounded or yielded. Others override
+// what they need.
 class QuietPlatform : public IPlatform {
 public:
     Answer MsgBox(const std::string&, Buttons buttons, Icon, int defaultButton, int) override;
@@ -57,6 +67,7 @@ public:
     void ShowHelp(int) override {}
     void YieldToUi() override {}
     void SetBusyCursor(bool) override {}
+    Printers InstalledPrinters() override { return {}; }
 };
 
 // The implementation in use. Never null: before any is installed, a console fallback answers

@@ -88,13 +88,9 @@ class BookletTest : public QObject, MainWindowFixture {
 private slots:
     void init() {
         Start(Window::Active);
-        static const PrintFunctions::Printers noQueue{{}, ""};
-        PrintFunctions::SetPrintersForTests(&noQueue);
+        Scripted().printers = {};
     }
-    void cleanup() {
-        PrintFunctions::SetPrintersForTests(nullptr);
-        Finish();
-    }
+    void cleanup() { Finish(); }
 
     void puzzleBoxesFillThePageWithoutOverlap() {
         for (int perPage : {1, 2, 4, 6}) {

@@ -89,11 +89,12 @@ private slots:
         const GridHint::Hint h = hints->PendingHint();
         QCOMPARE(HintText(), QString::fromStdString(h.text));
         Shot("hint-removal");
-        const int before = grid->JournalPosition();
+        const int before = grid->Document().Journal().Position();
         Hint();
         for (const Techniques::Removal& r : h.toggles)
             QVERIFY(grid->Grid().Cells(r.cell)->Inhib(r.digit));
-        QCOMPARE(grid->JournalPosition(), before + static_cast<int>(h.toggles.size()));
+        QCOMPARE(grid->Document().Journal().Position(),
+                 before + static_cast<int>(h.toggles.size()));
         main->mnuEditUndo_Click();
         QVERIFY(!grid->Grid().Cells(h.toggles.back().cell)->Inhib(h.toggles.back().digit));
     }

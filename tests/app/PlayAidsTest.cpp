@@ -191,11 +191,11 @@ private slots:
         QTest::keyClick(view, Qt::Key_8, Qt::ControlModifier);
         QVERIFY(view->Cell()->Inhib(8));
         QCOMPARE(view->Value(), std::uint8_t(0));
-        QCOMPARE(grid->Journal().back(), std::string("80|0|0|0|80|0|0|256"));
+        QCOMPARE(grid->Document().Journal().Records().back(), std::string("80|0|0|0|80|0|0|256"));
         QVERIFY(!view->MaskVisible(8));
         QTest::keyClick(view, Qt::Key_8, Qt::ControlModifier | Qt::KeypadModifier);
         QVERIFY(!view->Cell()->Inhib(8));
-        QCOMPARE(grid->JournalPosition(), 2);
+        QCOMPARE(grid->Document().Journal().Position(), 2);
         // Refused where the palette button is disabled: a digit the column holds, and any digit
         // while the help digits are hidden. A beep and a reason; no record.
         const int beeps = Scripted().beeps;
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(!view->Cell()->Inhib(8));
         QCOMPARE(Scripted().beeps, beeps + 2);
         QCOMPARE(Aids().Message(), QString("chiffres d'aide masqués"));
-        QCOMPARE(grid->JournalPosition(), 2);
+        QCOMPARE(grid->Document().Journal().Position(), 2);
         main->mnuGridHelpNone_Click();
         // The same key without Ctrl still enters the digit.
         QTest::keyClick(view, Qt::Key_8);

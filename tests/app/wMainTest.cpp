@@ -128,9 +128,9 @@ private slots:
         main->cmdMask_Click(5);
         QCOMPARE(ButtonColor(main->cmdMask[5]), 0x0000CCL);
         QVERIFY(!main->cmdValue[5]->isEnabled());
-        QCOMPARE(grid->Journal().back(), std::string("1|0|0|0|1|0|0|32"));
+        QCOMPARE(grid->Document().Journal().Records().back(), std::string("1|0|0|0|1|0|0|32"));
         main->cmdMask_Click(0);
-        QCOMPARE(grid->Journal().back(), std::string("1|0|0|32|1|0|0|0"));
+        QCOMPARE(grid->Document().Journal().Records().back(), std::string("1|0|0|32|1|0|0|0"));
     }
 
     void valueEntryRecordsAndRefuses() {
@@ -138,7 +138,7 @@ private slots:
         main->mnuGridConfig_Click();
         Select(grid, 12);
         main->cmdValue_Click(7);
-        QCOMPARE(grid->Journal().back(), std::string("12|0|0|0|12|7|0|0"));
+        QCOMPARE(grid->Document().Journal().Records().back(), std::string("12|0|0|0|12|7|0|0"));
 
         // A digit already in the row is refused while help digits show...
         Select(grid, 13);
@@ -164,7 +164,7 @@ private slots:
         Select(grid, 81);
         main->cmdValue_Click(9);
         QVERIFY(grid->ctrlCells(81)->Locked());
-        QCOMPARE(grid->Journal().back(), std::string("81|0|0|0|81|9|1|0"));
+        QCOMPARE(grid->Document().Journal().Records().back(), std::string("81|0|0|0|81|9|1|0"));
         main->mnuGridConfig_Click();
         const int beeps = Scripted().beeps;
         main->cmdValue_Click(0);  // "X" on a given outside initialisation mode
@@ -180,7 +180,7 @@ private slots:
         wGrid* grid = NewGrid();
         Select(grid, 81);
         main->cmdMask_Click(1);
-        QCOMPARE(grid->Journal().back(), std::string("81|0|0|0|81|0|0|2"));
+        QCOMPARE(grid->Document().Journal().Records().back(), std::string("81|0|0|0|81|0|0|2"));
     }
 
     void completingTheGridRunsTheAnswerCheck() {

@@ -23,21 +23,16 @@ std::string Custom(int i) {
 
 // Answers with a colour after changing the custom colours, as the scripted platform never
 // does on a cancel.
-class EditingThenCancelling final : public Platform::IPlatform {
+class EditingThenCancelling final : public Platform::QuietPlatform {
 public:
     Platform::Answer MsgBox(const std::string&, Platform::Buttons, Platform::Icon, int,
                             int) override {
         return Platform::Answer::OK;
     }
-    void Beep() override {}
-    std::string FileDialog(Platform::FileDialogRequest&) override { return {}; }
     long PickColor(long, Platform::Owner, std::array<long, 16>& custom) override {
         custom.fill(255);
         return -1;
     }
-    void ShowHelp(int) override {}
-    void YieldToUi() override {}
-    void SetBusyCursor(bool) override {}
 };
 
 TEST(ChooseColorTest, OffersTheStoredCustomColoursAndWhiteForTheOthers) {

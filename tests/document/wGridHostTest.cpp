@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(grid.ctrlCells(5)->ValueText(), QString("7"));
         // The 7 is shown as no candidate of its row.
         QVERIFY(!grid.ctrlCells(6)->MaskVisible(7));
-        QCOMPARE(grid.JournalPosition(), 1);
+        QCOMPARE(grid.Document().Journal().Position(), 1);
 
         QTest::keyClick(grid.ctrlCells(5), Qt::Key_Down);
         QCOMPARE(host.cell, grid.ctrlCells(14));

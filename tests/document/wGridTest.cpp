@@ -128,8 +128,8 @@ private slots:
         }
         QVERIFY(plain->ctrlCells(0) == nullptr && plain->ctrlCells(82) == nullptr);
         QVERIFY(!plain->Grid().Modified());
-        QCOMPARE(plain->JournalPosition(), 0);
-        QCOMPARE(plain->Journal().size(), std::size_t{1});
+        QCOMPARE(plain->Document().Journal().Position(), 0);
+        QCOMPARE(plain->Document().Journal().Records().size(), std::size_t{1});
 
         main->mnuGridNoAutoMasks->setChecked(true);
         wGrid* manual = NewGrid();
@@ -253,17 +253,17 @@ private slots:
         grid->ctrlCells(12)->DoSelect();
         emit grid->ctrlCells(12)->KeyPress('7');
         QCOMPARE(CellOf(grid, 12).Value(), std::uint8_t{7});
-        QCOMPARE(grid->Journal().back(), std::string("12|0|0|0|12|7|0|0"));
+        QCOMPARE(grid->Document().Journal().Records().back(), std::string("12|0|0|0|12|7|0|0"));
 
         // "0" and other characters are ignored.
         for (int key : {'0', 'a', ' '})
             emit grid->ctrlCells(12)->KeyPress(key);
         QCOMPARE(CellOf(grid, 12).Value(), std::uint8_t{7});
-        QCOMPARE(grid->JournalPosition(), 1);
+        QCOMPARE(grid->Document().Journal().Position(), 1);
 
         emit grid->ctrlCells(12)->KeyDown(46, 0);
         QCOMPARE(CellOf(grid, 12).Value(), std::uint8_t{0});
-        QCOMPARE(grid->Journal().back(), std::string("12|7|0|0|12|0|0|0"));
+        QCOMPARE(grid->Document().Journal().Records().back(), std::string("12|7|0|0|12|0|0|0"));
 
         // The value command refuses a given outside initialisation mode.
         Put(grid, 20, 4, true);
@@ -272,7 +272,7 @@ private slots:
         emit grid->ctrlCells(20)->KeyDown(46, 0);
         QCOMPARE(CellOf(grid, 20).Value(), std::uint8_t{4});
         QCOMPARE(Scripted().beeps, beeps + 1);
-        QCOMPARE(grid->JournalPosition(), 2);
+        QCOMPARE(grid->Document().Journal().Position(), 2);
 
         // A character makes its own view current without moving the highlight.
         emit grid->ctrlCells(30)->KeyPress('3');
@@ -568,7 +568,7 @@ private slots:
         QCOMPARE(ShownMasks(copy->ctrlCells(3)), (std::vector<int>{3, 4, 6, 8, 9}));
         QCOMPARE(copy->ctrlCells(2)->ValueText(), QString("7"));
         QVERIFY(copy->Path().empty());
-        QCOMPARE(copy->JournalPosition(), 0);
+        QCOMPARE(copy->Document().Journal().Position(), 0);
         QVERIFY(copy->SolutionGrid() == nullptr);
         QVERIFY(CellOf(copy, 3).Modified());
         QVERIFY(!CellOf(copy, 4).Modified());
@@ -618,7 +618,7 @@ private slots:
 
         grid->Undo();
         QCOMPARE(GridFileCodec::SquareOf(CellOf(grid, square)), before.square);
-        QCOMPARE(grid->JournalPosition(), 0);
+        QCOMPARE(grid->Document().Journal().Position(), 0);
         QCOMPARE(main->Cell(), grid->ctrlCells(square));
         QCOMPARE(Highlighted(grid), std::vector<int>{square});
         QCOMPARE(grid->focusWidget(), grid->ctrlCells(square));
@@ -627,7 +627,7 @@ private slots:
         grid->Undo();
         grid->Redo();
         QCOMPARE(GridFileCodec::SquareOf(CellOf(grid, square)), after.square);
-        QCOMPARE(grid->JournalPosition(), 1);
+        QCOMPARE(grid->Document().Journal().Position(), 1);
         QCOMPARE(ruledOut(now), now > 0);
         if (now != was) QVERIFY(!ruledOut(was));
         grid->Redo();
@@ -650,7 +650,8 @@ private slots:
         const std::string d = "4|0|0|0|4|4|0|0";
         Put(grid, 4, 4);
         grid->RegUndo(d);
-        QCOMPARE(grid->Journal(), (std::vector<std::string>{"", records[0], d}));
+        QCOMPARE(grid->Document().Journal().Records(),
+                 (std::vector<std::string>{"", records[0], d}));
         grid->Redo();
         QCOMPARE(Boxes().size(), std::size_t{1});
         QCOMPARE(Boxes()[0].text, std::string("Rien à rétablir"));
@@ -659,7 +660,7 @@ private slots:
         QCOMPARE(CellOf(grid, 1).Value(), std::uint8_t{1});
         grid->Undo();
         QCOMPARE(CellOf(grid, 1).Value(), std::uint8_t{0});
-        QCOMPARE(grid->JournalPosition(), 0);
+        QCOMPARE(grid->Document().Journal().Position(), 0);
     }
 
     void undoNeedsACellViewWithTheFocus() {
@@ -670,7 +671,7 @@ private slots:
         const int beeps = Scripted().beeps;
         grid->Undo();
         QCOMPARE(Scripted().beeps, beeps + 1);
-        QCOMPARE(grid->JournalPosition(), 1);
+        QCOMPARE(grid->Document().Journal().Position(), 1);
         QCOMPARE(CellOf(grid, 12).Value(), std::uint8_t{7});
         QVERIFY(Boxes().empty());
         // Redo asks nothing of the focus: at the end of the journal it says so.
@@ -683,7 +684,7 @@ private slots:
         grid->RegUndo("99|0|0|0|99|1|0|0");
         grid->ctrlCells(1)->setFocus();
         grid->Undo();
-        QCOMPARE(grid->JournalPosition(), 0);
+        QCOMPARE(grid->Document().Journal().Position(), 0);
         QCOMPARE(Boxes().size(), std::size_t{1});
         QCOMPARE(Boxes()[0].text, ErrorHandling::BuildErrorMessage("wGrid.Undo", 9));
     }
@@ -714,7 +715,7 @@ private slots:
         QCOMPARE(GridFileCodec::SquareOf(CellOf(grid, 3)), GridFileCodec::Square{});
         QCOMPARE(grid->ctrlCells(2)->ValueText(), QString());
         QVERIFY(CellOf(grid, 3).Avail(6));  // the cleared 6 is a candidate again
-        QCOMPARE(grid->JournalPosition(), 1);
+        QCOMPARE(grid->Document().Journal().Position(), 1);
 
         grid->ctrlCells(1)->setFocus();
         grid->Undo();
@@ -757,8 +758,8 @@ private slots:
             QCOMPARE(GridFileCodec::SquareOf(CellOf(loaded, i)),
                      expected[static_cast<std::size_t>(i - 1)]);
         QVERIFY(!loaded->Grid().Modified());
-        QCOMPARE(loaded->JournalPosition(), 0);
-        QCOMPARE(loaded->Journal().size(), std::size_t{1});
+        QCOMPARE(loaded->Document().Journal().Position(), 0);
+        QCOMPARE(loaded->Document().Journal().Records().size(), std::size_t{1});
         QCOMPARE(loaded->ctrlCells(10)->ValueText(), QString("3"));
         QCOMPARE(loaded->ctrlCells(10)->ValueColor(), loaded->ctrlCells(10)->LockedColor());
         // Candidates are recomputed: 3 stands in the row, 1 2 9 are inhibited, 9 in the column.
@@ -853,7 +854,7 @@ private slots:
         QVERIFY(Boxes().empty());  // the caller reports it
         QCOMPARE(CellOf(grid, 1).Value(), std::uint8_t{5});
         QCOMPARE(CellOf(grid, 3).Value(), std::uint8_t{0});
-        QCOMPARE(grid->JournalPosition(), 1);
+        QCOMPARE(grid->Document().Journal().Position(), 1);
     }
 
     void aFailedSaveKeepsTheOldFile_data() {

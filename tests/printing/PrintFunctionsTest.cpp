@@ -107,7 +107,6 @@ class PrintFunctionsTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
     std::unique_ptr<wGrid> grid;
-    PrintFunctions::Printers noQueue;
 
     ctrlCell* View(int index) { return grid->ctrlCells(index); }
 
@@ -150,14 +149,12 @@ private slots:
     void init() {
         grid.reset();
         Start(Window::Hidden);
-        PrintFunctions::SetPrintersForTests(&noQueue);
         ColorSlots::Colors = ColorSlots::Defaults;
         grid = std::make_unique<wGrid>();
     }
     void cleanup() {
         grid.reset();
         Finish();
-        PrintFunctions::SetPrintersForTests(nullptr);
     }
 
     void gridLines_data() {
@@ -456,8 +453,7 @@ private slots:
     }
 
     void vanishedPrinterCannotBeInitialised() {
-        const PrintFunctions::Printers queues{{"Alpha"}, "Alpha"};
-        PrintFunctions::SetPrintersForTests(&queues);
+        Scripted().printers = {{"Alpha"}, "Alpha"};
         IniParamProcs::WriteSetting("Impression", "Printer", "Imprimante disparue");
         AnswerPrinterDialog(1);
         PrintFunctions::DoPrint(*grid);

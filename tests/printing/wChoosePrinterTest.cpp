@@ -13,7 +13,7 @@
 
 namespace {
 
-const PrintFunctions::Printers ThreeQueues{{"Alpha", "Bravo", "Charlie"}, "Bravo"};
+const Platform::Printers ThreeQueues{{"Alpha", "Bravo", "Charlie"}, "Bravo"};
 
 // The stored value, or "<absent>".
 QString Stored(const char* key) {
@@ -37,20 +37,19 @@ class wChoosePrinterTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempEnv> env;
-    PrintFunctions::Printers printers;
-
-    void UsePrinters(const PrintFunctions::Printers& installed) {
-        printers = installed;
-        PrintFunctions::SetPrintersForTests(&printers);
+    void UsePrinters(const QStringList& names, const QString& defaultName) {
+        Scripted().printers.names.clear();
+        for (const QString& name : names)
+            Scripted().printers.names.push_back(name.toStdString());
+        Scripted().printers.defaultName = defaultName.toStdString();
     }
 
 private slots:
     void init() {
         env = std::make_unique<TempEnv>();
         Scripted().Reset();
-        UsePrinters(ThreeQueues);
+        Scripted().printers = ThreeQueues;
     }
-    void cleanup() { PrintFunctions::SetPrintersForTests(nullptr); }
 
     void firstOpeningProposesTheDefaultPrinter() {
         wChoosePrinter dialog;
@@ -98,7 +97,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, items);
         QFETCH(QString, selected);
-        UsePrinters({installed, defaultName});
+        UsePrinters(installed, defaultName);
         if (!stored.isEmpty()) Store("Printer", stored.toUtf8().constData());
 
         wChoosePrinter dialog;

@@ -74,7 +74,7 @@ TEST(FilesPaths, StripExtension) {
 
 // A dialog that answers with a fixed path and writes a filter index back, as a real one does
 // also when cancelled.
-class AnsweringPlatform final : public Platform::IPlatform {
+class AnsweringPlatform final : public Platform::QuietPlatform {
 public:
     std::string answer;
     int chosenFilter = 1;
@@ -89,11 +89,6 @@ public:
                             int) override {
         return Platform::Answer::OK;
     }
-    void Beep() override {}
-    long PickColor(long, Platform::Owner, std::array<long, 16>&) override { return -1; }
-    void ShowHelp(int) override {}
-    void YieldToUi() override {}
-    void SetBusyCursor(bool) override {}
 };
 
 class FileDialogTest : public testing::Test {

@@ -32,6 +32,7 @@ public:
         if (onYield) onYield();
     }
     void SetBusyCursor(bool busy) override { busyCursor = busy; }
+    Platform::Printers InstalledPrinters() override { return printers; }
 
     void Reset();
 
@@ -55,6 +56,8 @@ public:
     long yields = 0;
     std::function<void()> onYield;
     bool busyCursor = false;
+    // None unless a test installs some.
+    Platform::Printers printers;
 };
 
 // The scripted platform installed for the running test binary.
