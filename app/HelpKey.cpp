@@ -17,6 +17,18 @@ int ContextOf(const QWidget* widget) {
     return ok ? context : 0;
 }
 
+// The help context that F1 opens from this widget, 0 for none.
+int HelpContextAt(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (const int context = ContextOf(w)) return context;
+    // A key that reached no widget of the active window: that window's own context.
+    if (widget && widget->window() == QApplication::activeWindow()) return 0;
+    for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (w)
+            if (const int context = ContextOf(w)) return context;
+    return 0;
+}
+
 class HelpKeyFilter final : public QObject {
 public:
     using QObject::QObject;
@@ -37,17 +49,6 @@ protected:
 };
 
 }  // namespace
-
-int HelpContextAt(QWidget* widget) {
-    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
-        if (const int context = ContextOf(w)) return context;
-    // A key that reached no widget of the active window: that window's own context.
-    if (widget && widget->window() == QApplication::activeWindow()) return 0;
-    for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
-        if (w)
-            if (const int context = ContextOf(w)) return context;
-    return 0;
-}
 
 void InstallHelpKey(QApplication& app) {
     static QPointer<HelpKeyFilter> filter;

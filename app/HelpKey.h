@@ -2,7 +2,6 @@
 #pragma once
 
 class QApplication;
-class QWidget;
 
 // F1 anywhere in the program opens the help page of the window it was pressed in: the integer
 // dynamic property "helpContext" of the focused widget or of one of its parents up to its
@@ -10,6 +9,3 @@ class QWidget;
 // the table of contents. The page opens through the platform layer's ShowHelp, which the program
 // points at wHelp::ShowContext.
 void InstallHelpKey(QApplication& app);
-
-// The help context that F1 opens from this widget, 0 for none.
-int HelpContextAt(QWidget* widget);

@@ -23,7 +23,10 @@
 #include "app/wMain.h"
 #include "services/ErrorHandling.h"
 
-void InitHelpResources() {
+// Registers the help pages, which live in the static UI library and would otherwise be left out
+// of the program by the linker. Safe to call more than once. File-local but outside any
+// namespace: the resource's initialiser is declared where this is.
+static void InitHelpResources() {
     Q_INIT_RESOURCE(help);
 }
 

@@ -10,10 +10,6 @@ class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// Registers the help pages, which live in the static UI library and would otherwise be left out
-// of the program by the linker. Safe to call more than once.
-void InitHelpResources();
-
 // The program's own help window: the French pages compiled in as resources, a contents tree built
 // from the contents page, and back and forward through the pages read. There is one window; it
 // is created on first use.

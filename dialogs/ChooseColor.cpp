@@ -10,12 +10,15 @@
 namespace ChooseColor {
 
 namespace {
-constexpr const char* Section = "CustomColors";
-}
 
+constexpr const char* Section = "CustomColors";
+
+// What custom colour i is when nothing is stored for it (the platform gives white to all).
 long SystemColor(int /*index*/) {
     return 16777215;
 }
+
+}  // namespace
 
 long PickColor(long initialColor, Platform::Owner owner) {
     std::array<long, 16> table{};

@@ -7,9 +7,6 @@
 // that outlive the dialog in section "CustomColors" of the settings.
 namespace ChooseColor {
 
-// What custom colour i is when nothing is stored for it (the platform gives white to all).
-long SystemColor(int index);
-
 // The chosen colour (0xBBGGRR), or -1 when the user cancelled. Stores a custom colour only while
 // it differs from its default, and deletes its key when it is set back to it. A stored custom
 // colour that is not a number fails with the integer conversion's error.

@@ -5,9 +5,14 @@
 
 namespace GridLayout {
 
+namespace {
+
+// Thickness of bar i in pixels: 4 on the border and between blocks, 1 elsewhere.
 int BarPixels(int i) {
     return i % 3 == 0 ? 4 : 1;
 }
+
+}  // namespace
 
 Layout Compute(double width, double height, double unitsX, double unitsY) {
     Layout layout;

@@ -21,9 +21,6 @@ struct Layout {
     std::array<Box, 10> picH;   // bar i at the top edge of row i + 1
 };
 
-// Thickness of bar i in pixels: 4 on the border and between blocks, 1 elsewhere.
-int BarPixels(int i);
-
 // width and height of the client area; unitsX and unitsY the units per pixel in each direction.
 // Bars are centred on the cell boundaries, so half of each outer bar lies outside the area.
 Layout Compute(double width, double height, double unitsX, double unitsY);

@@ -34,7 +34,10 @@ std::vector<Box> Table(double width, double height, int columns, int rows, int c
     return boxes;
 }
 
-}  // namespace
+// Columns and rows of a page holding 1, 2, 4 or 6 puzzles: 1x1, 1x2, 2x2, 2x3.
+struct Arrangement {
+    int columns = 1, rows = 1;
+};
 
 Arrangement ArrangementFor(int perPage) {
     switch (perPage) {
@@ -48,6 +51,8 @@ Arrangement ArrangementFor(int perPage) {
             return {1, 1};
     }
 }
+
+}  // namespace
 
 std::vector<Box> PuzzleBoxes(double width, double height, int perPage) {
     const Arrangement a = ArrangementFor(perPage);

@@ -12,12 +12,6 @@ struct Box {
     double captionY = 0, captionHeight = 0;
 };
 
-// Columns and rows of a page holding 1, 2, 4 or 6 puzzles: 1x1, 1x2, 2x2, 2x3.
-struct Arrangement {
-    int columns = 1, rows = 1;
-};
-Arrangement ArrangementFor(int perPage);
-
 // The boxes of one page of puzzles, row by row.
 std::vector<Box> PuzzleBoxes(double width, double height, int perPage);
 

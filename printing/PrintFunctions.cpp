@@ -70,13 +70,14 @@ void PdfProposal(const wGrid& grid, std::string& file, std::string& folder) {
     }
 }
 
-}  // namespace
-
+// Pen width in device pixels of grid line k (0..9), read from the settings each time.
 int LineWidth(int k) {
     if (Conversions::ToBoolean(ReadSetting("Options", "LinesWidth", "0"))) return 1;
     const double nominal = k % 3 == 0 ? 0.05 : 0.02;
     return static_cast<int>(Conversions::RoundHalfEven(MmToTwips(nominal)));
 }
+
+}  // namespace
 
 void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite, bool helpNone) {
     DrawGrid(surface, grid, PrintSettings::Read(), blackAndWhite, helpNone);

@@ -35,9 +35,6 @@ void DrawGrid(PrintSurface& surface, const wGrid& grid, bool blackAndWhite, bool
 void DrawGrid(PrintSurface& surface, const wGrid& grid, const PrintSettings::Geometry& page,
               bool blackAndWhite, bool helpDigitsHidden);
 
-// Pen width in device pixels of grid line k (0..9), read from the settings each time.
-int LineWidth(int k);
-
 // The installed printers' device names in the platform's order, and the default one ("" when
 // there is none), as Platform::Current() tells them.
 QStringList InstalledPrinters();

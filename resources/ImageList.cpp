@@ -22,13 +22,6 @@ bool Known(const QString& key) {
 
 }  // namespace
 
-QStringList ToolbarImageKeys() {
-    QStringList keys;
-    for (const char* image : Images)
-        keys << QString::fromLatin1(image);
-    return keys;
-}
-
 QString ToolbarImagePath(const QString& key) {
     if (!Known(key)) return QString();
     InitCorvaneResources();

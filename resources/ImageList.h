@@ -3,13 +3,9 @@
 
 #include <QIcon>
 #include <QString>
-#include <QStringList>
 
 // The toolbar's images, keyed like the toolbar buttons, plus the two alternates that the
 // help-digit toggles show while their mode is on ("mnuGridHelpDisplay", "mnuGridNoAutoMasksOn").
-
-// Every image key, in toolbar order with each alternate after its button's key.
-QStringList ToolbarImageKeys();
 
 // The bundled SVG of a key, empty for an unknown key.
 QString ToolbarImagePath(const QString& key);
