@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -62,52 +63,55 @@ bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
-// One argument of an Exec line: in double quotes, with ", `, $ and \ escaped by a backslash, and
-// % doubled so that it is never read as a field code. Nothing when the text holds a control
-// character that no desktop entry can carry.
-std::optional<std::string> QuoteArgument(std::string_view arg) {
-    std::string out = "\"";
-    for (const char ch : arg) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '`' || ch == '$' || ch == '\\') {
-            out += '\\';
+// A character and what stands for it in an escaped text.
+struct Escape {
+    char ch;
+    std::string_view as;
+};
+
+// Inside the double quotes of an Exec argument: ", `, $ and \ take a backslash, and % is
+// doubled so that it is never read as a field code.
+constexpr Escape ArgumentEscapes[] = {
+    {'"', "\\\""}, {'`', "\\`"}, {'$', "\\$"}, {'\\', "\\\\"}, {'%', "%%"},
+};
+// A desktop entry's string values, over the quoting: a line break in a path becomes "\n" and
+// cannot start a new key.
+constexpr Escape ValueEscapes[] = {
+    {'\\', "\\\\"},
+    {'\n', "\\n"},
+    {'\t', "\\t"},
+    {'\r', "\\r"},
+};
+// Text and attribute values of the MIME package's XML.
+constexpr Escape XmlEscapes[] = {
+    {'&', "&amp;"},
+    {'<', "&lt;"},
+    {'>', "&gt;"},
+    {'"', "&quot;"},
+};
+
+// The text with every character the table lists replaced by its escape.
+std::string Escaped(std::string_view s, std::span<const Escape> table) {
+    std::string out;
+    out.reserve(s.size());
+    for (const char ch : s) {
+        const auto hit =
+            std::find_if(table.begin(), table.end(), [ch](const Escape& e) { return e.ch == ch; });
+        if (hit != table.end())
+            out += hit->as;
+        else
             out += ch;
-        } else if (ch == '%') {
-            out += "%%";
-        } else if (IsControl(c) && ch != '\t' && ch != '\n' && ch != '\r') {
-            return std::nullopt;
-        } else {
-            out += ch;
-        }
     }
-    out += '"';
     return out;
 }
 
-// The escapes of a desktop entry's string values, applied over the quoting: a line break in a
-// path becomes "\n" and cannot start a new key.
-std::string EscapeValue(std::string_view s) {
-    std::string out;
-    for (const char ch : s) {
-        switch (ch) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += ch;
-                break;
-        }
-    }
-    return out;
+// One argument of an Exec line, in double quotes. Nothing when the text holds a control
+// character that no desktop entry can carry (tab and line ends are escaped in the value).
+std::optional<std::string> QuoteArgument(std::string_view arg) {
+    for (const char ch : arg)
+        if (IsControl(static_cast<unsigned char>(ch)) && ch != '\t' && ch != '\n' && ch != '\r')
+            return std::nullopt;
+    return '"' + Escaped(arg, ArgumentEscapes) + '"';
 }
 
 }  // namespace
@@ -138,36 +142,8 @@ std::optional<std::string> ExecValue(const std::string& program, const std::stri
             *line += ' ' + *literal;
         }
     }
-    return EscapeValue(*line);
+    return Escaped(*line, ValueEscapes);
 }
-
-namespace {
-
-std::string XmlEscape(std::string_view s) {
-    std::string out;
-    for (const char ch : s) {
-        switch (ch) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += ch;
-                break;
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string MimePackageText(const std::string& extension, const std::string& description) {
     return std::string(
@@ -175,12 +151,12 @@ std::string MimePackageText(const std::string& extension, const std::string& des
                "<mime-info xmlns=\"http://www.freedesktop.org/standards/"
                "shared-mime-info\">\n"
                "  <mime-type type=\"") +
-           GridMimeType + "\">\n    <comment>" + XmlEscape(description) +
+           GridMimeType + "\">\n    <comment>" + Escaped(description, XmlEscapes) +
            "</comment>\n"
            // Grid files are plain text: editors stay among the programs offered.
            "    <sub-class-of type=\"text/plain\"/>\n"
            "    <icon name=\"" +
-           IconName + "\"/>\n    <glob pattern=\"*." + XmlEscape(extension) +
+           IconName + "\"/>\n    <glob pattern=\"*." + Escaped(extension, XmlEscapes) +
            "\"/>\n"
            // A grid opens with the empty section's header and square 1: copies without their
            // extension are known by that (written with CR LF, read with either line end).
@@ -203,7 +179,7 @@ std::string DesktopEntryText(const std::string& program, const std::string& exec
                "GenericName=Sudoku\n"
                "Comment=Corvane lancé depuis son dossier de compilation\n"
                "Icon=") +
-           IconName + "\nTryExec=" + EscapeValue(program) + "\nExec=" + exec +
+           IconName + "\nTryExec=" + Escaped(program, ValueEscapes) + "\nExec=" + exec +
            "\nTerminal=false\n"
            "MimeType=" +
            GridMimeType +

@@ -287,6 +287,8 @@ TEST_F(RegBaseTest, ExecKeepsAnyProgramPathAsOneArgumentOnOneLine) {
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->size(), 11u) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12) << text;
+        // A bare carriage return ends a line for some readers.
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 0) << text;
         EXPECT_EQ(entry->at("Name"), "Corvane (compilation)");
         EXPECT_EQ(entry->at("TryExec"), path);
         const auto args = ExecArguments(entry->at("Exec"));
@@ -343,6 +345,9 @@ TEST_F(RegBaseTest, ExtensionWithItsDotAndDescriptionWithMarkupAreWrittenSafely)
     const std::string package = ReadWholeFile(PackageFile());
     EXPECT_NE(package.find("<glob pattern=\"*.cv3\"/>"), std::string::npos);
     EXPECT_NE(package.find("<comment>Grilles &lt;Corvane&gt; &amp; co</comment>"),
+              std::string::npos);
+    // A quote cannot close the glob's attribute early.
+    EXPECT_NE(RegBase::MimePackageText("c\"v3", "x").find("<glob pattern=\"*.c&quot;v3\"/>"),
               std::string::npos);
 }
 
