@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -82,23 +84,47 @@ TEST(clsCell, AvailIsIndexed1To9AndNeverMarksTheCell) {
     EXPECT_EQ(cell.MaskNumber(), 0);  // candidates and inhibitions are independent
 }
 
-TEST(clsCell, InhibMarksTheCellOnlyWhenItsFlagChanges) {
+// An inhibition and the lock are flags alike: a write marks the cell only when it changes the
+// flag, and neither touches the candidates.
+TEST(clsCell, AFlagMarksTheCellOnlyWhenItChanges) {
+    struct Flag {
+        const char* name;
+        std::function<void(clsCell&, bool)> set;
+        std::function<bool(const clsCell&)> get;
+    };
+    const auto inhib = [](int d) {
+        return Flag{"inhib", [d](clsCell& c, bool on) { c.SetInhib(d, on); },
+                    [d](const clsCell& c) { return c.Inhib(d); }};
+    };
+    const Flag flags[] = {
+        inhib(1),
+        inhib(5),
+        inhib(9),
+        {"locked", [](clsCell& c, bool on) { c.SetLocked(on); },
+         [](const clsCell& c) { return c.Locked(); }},
+    };
     const struct {
         bool held, written;
         bool modified;
     } cases[] = {
         {false, false, false}, {false, true, true}, {true, true, false}, {true, false, true}};
-    for (const auto& c : cases) {
-        for (int d : {1, 5, 9}) {
+    for (std::size_t f = 0; f < std::size(flags); ++f) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << flags[f].name << " #" << f << ": " << c.held << " <- " << c.written);
             clsCell cell;
-            cell.SetInhib(d, c.held);
+            flags[f].set(cell, c.held);
             cell.SetModified(false);
-            cell.SetInhib(d, c.written);
-            EXPECT_EQ(cell.Inhib(d), c.written) << d;
-            EXPECT_EQ(cell.Modified(), c.modified) << d << ' ' << c.held << " <- " << c.written;
-            EXPECT_TRUE(cell.Avail(d));
+            flags[f].set(cell, c.written);
+            EXPECT_EQ(flags[f].get(cell), c.written);
+            EXPECT_EQ(cell.Modified(), c.modified);
+            for (int d = 1; d <= 9; ++d)
+                EXPECT_TRUE(cell.Avail(d)) << d;
         }
     }
+}
+
+TEST(clsCell, InhibIsIndexed1To9) {
     clsCell cell;
     for (int d : {0, 10, -3}) {
         cell.SetInhib(d, true);
@@ -106,22 +132,6 @@ TEST(clsCell, InhibMarksTheCellOnlyWhenItsFlagChanges) {
     }
     EXPECT_FALSE(cell.Modified());
     EXPECT_EQ(cell.MaskNumber(), 0);
-}
-
-TEST(clsCell, LockedMarksTheCellOnlyWhenItChanges) {
-    const struct {
-        bool held, written;
-        bool modified;
-    } cases[] = {
-        {false, false, false}, {false, true, true}, {true, true, false}, {true, false, true}};
-    for (const auto& c : cases) {
-        clsCell cell;
-        cell.SetLocked(c.held);
-        cell.SetModified(false);
-        cell.SetLocked(c.written);
-        EXPECT_EQ(cell.Locked(), c.written);
-        EXPECT_EQ(cell.Modified(), c.modified) << c.held << " <- " << c.written;
-    }
 }
 
 TEST(clsCell, MaskNumberSumsTwoToTheInhibitedDigits) {

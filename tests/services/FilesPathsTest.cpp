@@ -20,55 +20,40 @@ namespace {
 
 using namespace FilesPaths;
 
-TEST(FilesPaths, FolderOf) {
+// The parts of a path: its folder, its file name, and a file name without its extension. Only
+// "/" separates; the last dot starts the extension.
+TEST(FilesPaths, PathParts) {
+    using Part = std::string (*)(const std::string&);
     const struct {
-        const char* path;
-        const char* folder;
+        const char* part;
+        Part function;
+        const char* in;
+        const char* out;
     } cases[] = {
-        {"/home/u/Grilles/facile.cv3", "/home/u/Grilles"},
-        {"/facile.cv3", ""},
-        {"facile.cv3", ""},
-        {"Grilles/", "Grilles"},
-        {"a/b/", "a/b"},
-        {"a//b", "a/"},
-        {"", ""},
-        {"C:\\Grilles\\facile.cv3", ""},  // a backslash is no separator here
+        {"folder", FolderOf, "/home/u/Grilles/facile.cv3", "/home/u/Grilles"},
+        {"folder", FolderOf, "/facile.cv3", ""},
+        {"folder", FolderOf, "facile.cv3", ""},
+        {"folder", FolderOf, "Grilles/", "Grilles"},
+        {"folder", FolderOf, "a/b/", "a/b"},
+        {"folder", FolderOf, "a//b", "a/"},
+        {"folder", FolderOf, "", ""},
+        {"folder", FolderOf, "C:\\Grilles\\facile.cv3", ""},  // a backslash is no separator
+        {"name", FileNameOf, "/home/u/Grilles/facile.cv3", "facile.cv3"},
+        {"name", FileNameOf, "facile.cv3", "facile.cv3"},
+        {"name", FileNameOf, "/home/u/", ""},
+        {"name", FileNameOf, "/", ""},
+        {"name", FileNameOf, "", ""},
+        {"name", FileNameOf, "a\\b.cv3", "a\\b.cv3"},
+        {"stem", StripExtension, "grille.du.jour.cv3", "grille.du.jour"},
+        {"stem", StripExtension, "facile.cv3", "facile"},
+        {"stem", StripExtension, ".cv3", ""},
+        {"stem", StripExtension, "grille", "grille"},
+        {"stem", StripExtension, "grille.", "grille"},
+        {"stem", StripExtension, "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
-}
-
-TEST(FilesPaths, FileNameOf) {
-    const struct {
-        const char* path;
-        const char* name;
-    } cases[] = {
-        {"/home/u/Grilles/facile.cv3", "facile.cv3"},
-        {"facile.cv3", "facile.cv3"},
-        {"/home/u/", ""},
-        {"/", ""},
-        {"", ""},
-        {"a\\b.cv3", "a\\b.cv3"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
-}
-
-TEST(FilesPaths, StripExtension) {
-    const struct {
-        const char* name;
-        const char* stem;
-    } cases[] = {
-        {"grille.du.jour.cv3", "grille.du.jour"},
-        {"facile.cv3", "facile"},
-        {".cv3", ""},
-        {"grille", "grille"},
-        {"grille.", "grille"},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(StripExtension(c.name), c.stem) << c.name;
-    // The grid window's title.
+        EXPECT_EQ(c.function(c.in), c.out) << c.part << " of \"" << c.in << '"';
+    // The grid window's title: a dot in a folder name starts no extension.
     EXPECT_EQ(StripExtension(FileNameOf("/home/u/v2.1/grille")), "grille");
 }
 
