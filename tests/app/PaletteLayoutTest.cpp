@@ -18,12 +18,15 @@ TEST(PaletteLayout, FramesAndButtonsOfAFullHeightPalette) {
     EXPECT_DOUBLE_EQ(r.frameValue.height, 8700);
     EXPECT_DOUBLE_EQ(r.frameMask.left, 300 + 975);
     ASSERT_TRUE(r.placeButtons);
-    const double h = (8700 - 270 - 1500) / 10.0;
+    // Ten buttons of 693 twips, 150 apart, below a 255-twip band.
+    EXPECT_DOUBLE_EQ(r.buttons[0].left, 150);
     EXPECT_DOUBLE_EQ(r.buttons[0].width, 675);
-    EXPECT_DOUBLE_EQ(r.buttons[0].height, h);
-    EXPECT_DOUBLE_EQ(r.buttons[0].top, 180 + 75);
-    EXPECT_DOUBLE_EQ(r.buttons[9].top, 180 + 75 + 9 * (150 + h));
-    EXPECT_DOUBLE_EQ(r.fontPoints, 0.8 * h / 20);
+    EXPECT_DOUBLE_EQ(r.buttons[0].height, 693);
+    EXPECT_DOUBLE_EQ(r.buttons[0].top, 255);
+    EXPECT_DOUBLE_EQ(r.buttons[1].top, 1098);
+    EXPECT_DOUBLE_EQ(r.buttons[9].top, 7842);
+    EXPECT_DOUBLE_EQ(r.buttons[9].height, 693);
+    EXPECT_DOUBLE_EQ(r.fontPoints, 27.72);
 }
 
 TEST(PaletteLayout, FrameWidthRoundsHalfToEven) {

@@ -157,45 +157,49 @@ private slots:
         Finish();
     }
 
+    // Positions in twips (1440 to the inch, so 56.69 to the millimetre), pen widths in dots.
     void gridLines_data() {
         QTest::addColumn<QString>("top");  // "" = no key: the default
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("linesWidth");
-        QTest::addColumn<double>("topMm");
-        QTest::addColumn<double>("leftMm");
-        QTest::addColumn<double>("sizeMm");
-        QTest::addColumn<bool>("allThin");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("side");
+        QTest::addColumn<QList<int>>("widths");
+        const QList<int> thick = {3, 1, 1, 3, 1, 1, 3, 1, 1, 3};
+        const QList<int> thin(10, 1);
+        // 15 mm, 45 mm, 120 mm.
         QTest::newRow("defaults") << ""
                                   << ""
                                   << ""
-                                  << "" << 15.0 << 45.0 << 120.0 << false;
+                                  << "" << 850.394 << 2551.181 << 6803.150 << thick;
         QTest::newRow("thin lines") << ""
                                     << ""
                                     << ""
-                                    << "1" << 15.0 << 45.0 << 120.0 << true;
+                                    << "1" << 850.394 << 2551.181 << 6803.150 << thin;
         QTest::newRow("thin lines, word") << ""
                                           << ""
                                           << ""
-                                          << "True" << 15.0 << 45.0 << 120.0 << true;
+                                          << "True" << 850.394 << 2551.181 << 6803.150 << thin;
         QTest::newRow("decimal comma") << "30,5"
                                        << "12,25"
                                        << "100,5"
-                                       << "0" << 30.5 << 12.25 << 100.5 << false;
+                                       << "0" << 1729.134 << 694.488 << 5697.638 << thick;
         QTest::newRow("own layout") << " 20.5 "
                                     << "30"
                                     << "90"
-                                    << "0" << 20.5 << 30.0 << 90.0 << false;
+                                    << "0" << 1162.205 << 1700.787 << 5102.362 << thick;
     }
     void gridLines() {
         QFETCH(QString, top);
         QFETCH(QString, left);
         QFETCH(QString, size);
         QFETCH(QString, linesWidth);
-        QFETCH(double, topMm);
-        QFETCH(double, leftMm);
-        QFETCH(double, sizeMm);
-        QFETCH(bool, allThin);
+        QFETCH(double, y);
+        QFETCH(double, x);
+        QFETCH(double, side);
+        QFETCH(QList<int>, widths);
         const std::pair<const char*, QString> keys[] = {{"MarginTop", top},
                                                         {"MarginLeft", left},
                                                         {"GridSize", size},
@@ -205,22 +209,28 @@ private slots:
 
         const std::vector<Op> lines = Draw(false).Lines();
         QCOMPARE(lines.size(), std::size_t(20));
-        const double y = MmToTwips(topMm), x = MmToTwips(leftMm), side = MmToTwips(sizeMm);
+        const auto near = [](double a, double b) { return std::abs(a - b) < 0.001; };
+        // Ten horizontal lines, then ten vertical ones, a ninth of the side apart.
         for (int k = 0; k < 10; ++k) {
             const Op& h = lines[static_cast<std::size_t>(k)];
             const Op& v = lines[static_cast<std::size_t>(10 + k)];
-            const double at = k * side / 9;
-            QCOMPARE(h.x1, x);
-            QCOMPARE(h.x2, x + side);
-            QCOMPARE(h.y1, y + at);
-            QCOMPARE(h.y2, y + at);
-            QCOMPARE(v.y1, y);
-            QCOMPARE(v.y2, y + side);
-            QCOMPARE(v.x1, x + at);
-            QCOMPARE(v.x2, x + at);
-            const int width = allThin ? 1 : (k % 3 == 0 ? 3 : 1);
-            QCOMPARE(h.penWidth, width);
-            QCOMPARE(v.penWidth, width);
+            const double at = k * (side / 9);
+            const QString where = QString("line %1: h %2,%3 %4,%5 v %6,%7 %8,%9")
+                                      .arg(k)
+                                      .arg(h.x1)
+                                      .arg(h.y1)
+                                      .arg(h.x2)
+                                      .arg(h.y2)
+                                      .arg(v.x1)
+                                      .arg(v.y1)
+                                      .arg(v.x2)
+                                      .arg(v.y2);
+            QVERIFY2(near(h.x1, x) && near(h.x2, x + side), qPrintable(where));
+            QVERIFY2(near(h.y1, y + at) && near(h.y2, y + at), qPrintable(where));
+            QVERIFY2(near(v.y1, y) && near(v.y2, y + side), qPrintable(where));
+            QVERIFY2(near(v.x1, x + at) && near(v.x2, x + at), qPrintable(where));
+            QCOMPARE(h.penWidth, widths[k]);
+            QCOMPARE(v.penWidth, widths[k]);
         }
     }
 
