@@ -4,21 +4,21 @@
 #   1. corvane-cli generates CORVANE_SOAK_PUZZLES puzzles (default 10000) per level; every one
 #      must have a unique solution, repeat no given in a row, column or block, and keep its
 #      level's clue limits (clue count, at most level - 1 clues per block and per digit);
-#   2. CORVANE_SOAK_ACTIONS random user actions (default 10000) in the program, offscreen;
-#   3. the resident memory with 20 open grid windows, and after opening and closing them 100 times;
-#   4. CORVANE_SOAK_EVENTS random user events (default 20000) sent as the system sends them, a
-#      share of them while the engine runs (GuiEventFuzzTest; CORVANE_FUZZ_SEED picks the seed).
-# Usage: scripts/soak.sh [puzzles|session|memory|events]...   (all four when none is named)
+#   2. the resident memory with 20 open grid windows, and after opening and closing them 100 times;
+#   3. CORVANE_SOAK_EVENTS random user events (default 20000) sent as the system sends them, a
+#      share of them while the engine runs, with saves, reopenings and closes checked
+#      (GuiEventFuzzTest; CORVANE_FUZZ_SEED picks the seed).
+# Usage: scripts/soak.sh [puzzles|memory|events]...   (all three when none is named)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${CORVANE_BUILD_DIR:-$here/build}"
 puzzles="${CORVANE_SOAK_PUZZLES:-10000}"
 seed="${CORVANE_SOAK_SEED:-20261218}"
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(puzzles session memory events)
+[ ${#parts[@]} -gt 0 ] || parts=(puzzles memory events)
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target corvane-cli SoakTest memory_probe GuiEventFuzzTest
+cmake --build "$build" --parallel "$(nproc)" --target corvane-cli memory_probe GuiEventFuzzTest
 cli="$build/cli/corvane-cli"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -71,19 +71,9 @@ for part in "${parts[@]}"; do
             if [ "$("$cli" check "$f" | grep -vc '^unique$' || true)" != 0 ]; then failed=1; fi
         done
         ;;
-    session)
-        log="$out/session.log"
-        # Qt Test stops a test function after 5 minutes unless told otherwise.
-        if QTEST_FUNCTION_TIMEOUT=86400000 CORVANE_SOAK_ACTIONS="${CORVANE_SOAK_ACTIONS:-10000}" CORVANE_SOAK_SEED="$seed" \
-            QT_QPA_PLATFORM=offscreen "$build/tests/reliability/SoakTest" >"$log" 2>&1; then
-            grep -E 'actions, seed' "$log" || true
-        else
-            grep -E 'FAIL|actions, seed|Totals' "$log" || true
-            failed=1
-        fi
-        ;;
     events)
         log="$out/events.log"
+        # Qt Test stops a test function after 5 minutes unless told otherwise.
         if QTEST_FUNCTION_TIMEOUT=86400000 CORVANE_FUZZ_EVENTS="${CORVANE_SOAK_EVENTS:-20000}" \
             CORVANE_FUZZ_SEED="${CORVANE_FUZZ_SEED:-$seed}" QT_QPA_PLATFORM=offscreen \
             "$build/tests/reliability/GuiEventFuzzTest" >"$log" 2>&1; then

@@ -34,18 +34,21 @@
 #include "support/QtTestSupport.h"
 
 // Random user events sent the way the system sends them: keys to the focused control, mouse
-// clicks on squares, palette buttons and toolbar buttons, menu items, answers to every question
-// and dialog at random, files dropped on the main window, close boxes; some of them while the
+// clicks on squares, palette buttons and toolbar buttons, menu items, saves and reopenings of the
+// grid files, answers to every question and dialog at random, files dropped on the main window,
+// close boxes; some of them while the
 // engine runs (the progress window's yield lets them through). No event may end in an error box
 // from the program's own code or let an exception out, and every saved file must reopen equal to
-// the window that saved it. CORVANE_FUZZ_EVENTS and CORVANE_FUZZ_SEED make the long run.
+// the window that saved it. A close box keeps a modified window whose question was cancelled,
+// and closes an unmodified one without a question. CORVANE_FUZZ_EVENTS and CORVANE_FUZZ_SEED
+// make the long run.
 class GuiEventFuzzTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
     std::mt19937 random;
     long seed = 0;
     std::deque<std::string> recent;  // the last events, shown when one fails
-    long sent = 0, duringRuns = 0, saves = 0, reopened = 0, dialogs = 0;
+    long sent = 0, duringRuns = 0, saves = 0, dialogs = 0, closes = 0;
     bool inRun = false;
     QTimer* modalWatch = nullptr;
 
@@ -120,6 +123,12 @@ class GuiEventFuzzTest : public QObject, MainWindowFixture {
         return items;
     }
 
+    QAction* MenuItem(const QString& name) const {
+        for (QAction* a : MenuItems())
+            if (a->objectName() == name) return a;
+        return nullptr;
+    }
+
     // One user event. Menu items and close boxes are left out while the engine runs: they are
     // no input events there (a menu cannot open), the input filter refuses the rest.
     void SendEvent() {
@@ -128,7 +137,7 @@ class GuiEventFuzzTest : public QObject, MainWindowFixture {
         QWidget* focus = QApplication::focusWidget();
         wGrid* grid = main->ActiveGrid();
         const int kind = Draw(100);
-        if (kind < 25) {
+        if (kind < 22) {
             static const Qt::Key keys[] = {
                 Qt::Key_1,         Qt::Key_4,    Qt::Key_9,      Qt::Key_0,      Qt::Key_Delete,
                 Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,     Qt::Key_Down,
@@ -140,7 +149,7 @@ class GuiEventFuzzTest : public QObject, MainWindowFixture {
                              : (Draw(8) == 0 ? Qt::ControlModifier : Qt::NoModifier);
             Note("key " + QKeySequence(key | mods).toString().toStdString());
             QTest::keyClick(focus ? focus : main.get(), key, mods);
-        } else if (kind < 45) {
+        } else if (kind < 40) {
             if (!grid) return;
             const int i = 1 + Draw(81);
             ctrlCell* view = grid->ctrlCells(i);
@@ -149,24 +158,42 @@ class GuiEventFuzzTest : public QObject, MainWindowFixture {
                 QTest::mouseClick(
                     view, Draw(5) == 0 ? Qt::RightButton : Qt::LeftButton, {},
                     QPoint(Draw(std::max(1, view->width())), Draw(std::max(1, view->height()))));
-        } else if (kind < 60) {
+        } else if (kind < 54) {
             const auto buttons = main->findChildren<QPushButton*>();
             if (buttons.isEmpty()) return;
             QPushButton* b = buttons[Draw(static_cast<int>(buttons.size()))];
             Note("palette " + b->objectName().toStdString());
             if (b->isVisible() && b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
-        } else if (kind < 70) {
+        } else if (kind < 63) {
             const auto buttons = main->findChildren<QToolButton*>();
             if (buttons.isEmpty()) return;
             QToolButton* b = buttons[Draw(static_cast<int>(buttons.size()))];
             Note("toolbar " + b->toolTip().toStdString());
             if (b->isVisible() && b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
-        } else if (kind < 88) {
+        } else if (kind < 79) {
             if (inRun) return;
             const auto items = MenuItems();
             QAction* a = items[Draw(static_cast<int>(items.size()))];
             Note("menu " + a->objectName().toStdString());
             a->trigger();
+        } else if (kind < 85) {
+            // Saves come often enough that every run checks some files; with no window to
+            // save, a new one comes instead.
+            if (inRun) return;
+            if (!grid) {
+                Note("new");
+                if (QAction* a = MenuItem("mnuFileNew")) a->trigger();
+                return;
+            }
+            const bool as = grid->Path().empty() || Draw(3) == 0;
+            Note(as ? "save as" : "save");
+            if (QAction* a = MenuItem(as ? "mnuFileSaveAs" : "mnuFileSave")) a->trigger();
+        } else if (kind < 89) {
+            if (inRun) return;
+            const std::string path = SomePath();
+            if (!std::filesystem::exists(path)) return;
+            Note("reopen " + path);
+            main->OpenGridFile(QString::fromStdString(path));
         } else if (kind < 93) {
             if (inRun) return;
             Drop();
@@ -176,7 +203,22 @@ class GuiEventFuzzTest : public QObject, MainWindowFixture {
             if (subs.isEmpty()) return;
             QMdiSubWindow* sub = subs[Draw(static_cast<int>(subs.size()))];
             Note("close box");
+            auto* closing = qobject_cast<wGrid*>(sub->widget());
+            const bool wasModified = closing && closing->Grid().Modified();
+            // The question, if any, takes the first queued answer.
+            const Platform::Answer answer = Scripted().answers.front();
+            QPointer<wGrid> alive(closing);
             sub->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!closing) return;
+            ++closes;
+            const auto grids = main->Grids();
+            const bool stays = !alive.isNull() &&
+                               std::find(grids.begin(), grids.end(), alive.data()) != grids.end();
+            if (!wasModified)
+                QVERIFY2(!stays, qPrintable("an unmodified window stayed open; " + Where()));
+            if (wasModified && answer == Platform::Answer::Cancel)
+                QVERIFY2(stays, qPrintable("a cancelled close closed the window; " + Where()));
         }
     }
 
@@ -272,17 +314,19 @@ private slots:
             // (a vanished recent file, a cancelled generation) are expected; a report of a
             // failure in its own code is not.
             for (std::size_t b = boxes; b < Scripted().boxes.size(); ++b)
-                QVERIFY2(Scripted().boxes[b].text.rfind("Error Nr", 0) != 0,
-                         qPrintable(QString::fromStdString(Scripted().boxes[b].text) + "; " +
-                                    Where()));
+                QVERIFY2(
+                    Scripted().boxes[b].text.rfind("Error Nr", 0) != 0,
+                    qPrintable(QString::fromStdString(Scripted().boxes[b].text) + "; " + Where()));
             if (Scripted().boxes.size() > 1000) Scripted().boxes.clear();
             CheckSavedWindows();
             if (QTest::currentTestFailed()) return;
         }
         qInfo(
             "%ld events, seed %ld: %ld during engine runs, %ld dialog answers, %ld saved "
-            "windows checked",
-            sent, seed, duringRuns, dialogs, saves);
+            "windows checked, %ld closes",
+            sent, seed, duringRuns, dialogs, saves, closes);
+        // The run reached what it checks.
+        QVERIFY(saves > 0 && closes > 0);
     }
 };
 
