@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -532,6 +533,241 @@ TEST(GridDocument, SaveThenLoadRoundTripsAndResetsTheJournal) {
         FAIL() << "no failure";
     } catch (const ErrorHandling::AppError& e) {
         EXPECT_EQ(e.Number(), ErrorHandling::errPathNotFound);
+    }
+}
+
+TEST(GridDocument, IsCompleteLooksOnlyAtEmptySquares) {
+    GridDocument doc(true);
+    for (int i = 1; i <= 81; ++i)
+        Put(doc, {i, i == 40 ? 0 : 1, false, 0});
+    EXPECT_FALSE(doc.IsComplete());
+    Put(doc, {40, 1, false, 0});
+    EXPECT_TRUE(doc.IsComplete());
+}
+
+// The key follows the givens however they change, and counts every wrong entry.
+TEST(GridDocument, TheAnswerKeyFollowsTheGivens) {
+    const OpenProgress progress;
+    GridDocument doc;
+    const auto wrong = [&doc] {
+        if (!doc.AnswerKeyReady()) doc.ComputeAnswerKey();
+        return doc.WrongEntries();
+    };
+    FillAllBut(doc, {1, 11, 41, 71, 81});
+    EXPECT_EQ(wrong(), 0);
+    Put(doc, {1, SolutionAt(1) % 9 + 1, false, 0});  // wrong
+    Put(doc, {11, SolutionAt(11), false, 0});        // right
+    EXPECT_EQ(wrong(), 1);
+    Put(doc, {81, SolutionAt(81) % 9 + 1, false, 0});
+    EXPECT_EQ(wrong(), 2);
+    Put(doc, {1, 0, false, 0});
+    EXPECT_EQ(wrong(), 1);
+
+    // New givens: the same grid with 1 and 2 swapped.
+    for (int i = 1; i <= 81; ++i) {
+        const int d = SolutionAt(i);
+        Put(doc, {i, d == 1 ? 2 : d == 2 ? 1 : d, true, 0});
+    }
+    EXPECT_EQ(wrong(), 0);
+    // Unlocking a given also counts as a change of the givens.
+    Put(doc, {5, doc.Grid().Cells(5)->Value() % 9 + 1, false, 0});
+    EXPECT_EQ(wrong(), 1);
+
+    // Givens without a solution give -1 until they admit one again.
+    GridDocument clash;
+    Put(clash, {1, 5, true, 0});
+    Put(clash, {2, 5, true, 0});
+    clash.ComputeAnswerKey();
+    EXPECT_EQ(clash.WrongEntries(), -1);
+    Put(clash, {2, 0, false, 0});
+    EXPECT_FALSE(clash.AnswerKeyReady());
+    clash.ComputeAnswerKey();
+    EXPECT_EQ(clash.WrongEntries(), 0);
+}
+
+TEST(GridDocument, CreateGridLocksTheCluesOfItsAnswerKey) {
+    const OpenProgress progress;
+    GridDocument doc;
+    ASSERT_TRUE(doc.CreateGrid(false));
+    const clsGrid* key = doc.SolutionGrid();
+    ASSERT_TRUE(key && key->Solved());
+    ASSERT_TRUE(doc.AnswerKeyReady());
+    int clues = 0, empty = 0;
+    for (int i = 1; i <= 81; ++i) {
+        const clsCell& c = *doc.Grid().Cells(i);
+        if (c.Locked()) {
+            ++clues;
+            EXPECT_EQ(c.Value(), key->Cells(i)->Value()) << i;
+        } else {
+            EXPECT_EQ(c.Value(), 0) << i;
+            if (!empty) empty = i;
+        }
+    }
+    EXPECT_TRUE(clues > 0 && empty > 0);
+    EXPECT_TRUE(doc.Grid().Modified());
+    EXPECT_EQ(doc.WrongEntries(), 0);
+    Put(doc, {empty, key->Cells(empty)->Value() % 9 + 1, false, 0});
+    EXPECT_EQ(doc.WrongEntries(), 1);
+    EXPECT_EQ(doc.SolutionGrid(), key);
+}
+
+TEST(GridDocument, CopyFromMarksOnlyTheSquaresItChanged) {
+    GridDocument source;
+    Put(source, {3, 0, false, 6});
+    GridDocument copy;
+    copy.CopyFrom(source);
+    EXPECT_TRUE(copy.Grid().Cells(3)->Modified());
+    EXPECT_FALSE(copy.Grid().Cells(4)->Modified());
+}
+
+// Each kind of record: undo puts the square back as it was before, redo as after, and the
+// square to its left (same row) follows with its candidates.
+TEST(GridDocument, UndoAndRedoRestoreEachKindOfRecord) {
+    const struct {
+        const char* name;
+        const char* record;
+        int square;
+    } cases[] = {
+        {"digit entered", "12|0|0|0|12|7|0|0", 12},
+        {"inhibition added", "40|0|0|32|40|0|0|40", 40},
+        {"given entered in initialisation mode", "30|0|0|0|30|4|1|0", 30},
+        {"given cleared", "81|6|1|4|81|0|0|0", 81},
+        {"digit 1 inhibited", "81|0|0|0|81|0|0|2", 81},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = GridFileCodec::ParseRecord(c.record, 0).square;
+        const auto after = GridFileCodec::ParseRecord(c.record, 1).square;
+        GridDocument doc;
+        Put(doc, {c.square, after.value, after.locked, after.mask});
+        doc.ManageAvails();
+        doc.RegUndo(c.record);
+        const auto ruledOut = [&](int v) {
+            return v > 0 && !doc.Grid().Cells(c.square - 1)->Avail(v);
+        };
+
+        EXPECT_EQ(doc.Undo(), c.square);
+        EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(c.square)), before);
+        EXPECT_EQ(ruledOut(before.value), before.value > 0);
+        if (after.value != before.value) {
+            EXPECT_FALSE(ruledOut(after.value));
+        }
+        EXPECT_EQ(doc.Redo(), c.square);
+        EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(c.square)), after);
+        EXPECT_EQ(ruledOut(after.value), after.value > 0);
+        if (after.value != before.value) {
+            EXPECT_FALSE(ruledOut(before.value));
+        }
+        EXPECT_EQ(doc.Journal().Position(), 1);
+    }
+}
+
+TEST(GridDocument, ReinitMakesTheClearedDigitsCandidatesAgain) {
+    GridDocument doc;
+    Put(doc, {2, 6, false, 0});
+    Put(doc, {3, 0, false, 128});
+    doc.ManageAvails();
+    ASSERT_FALSE(doc.Grid().Cells(3)->Avail(6));
+    doc.Reinit();
+    EXPECT_TRUE(doc.Grid().Cells(3)->Avail(6));
+    EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(3)), GridFileCodec::Square{});
+}
+
+// The file holds the grid section alone, every square in order, whatever stood there before.
+TEST(GridDocument, SaveWritesEverySquareOverTheOldFile) {
+    TempEnv env;
+    const std::string file = env.Path("grille.cv3");
+    GridDocument empty;
+    ASSERT_TRUE(empty.SaveFile(file));
+    std::string everyKey = "[]\r\n";
+    for (int i = 1; i <= 81; ++i)
+        everyKey += std::to_string(i) + "=0|0|0\r\n";
+    EXPECT_EQ(ReadWholeFile(file), everyKey);
+
+    WriteWholeFile(file, "[Autre]\r\nclef=1\r\n[]\r\n1=9|1|0\r\n");
+    GridDocument doc;
+    Put(doc, {10, 3, true, 0});
+    Put(doc, {11, 0, false, 518});
+    ASSERT_TRUE(doc.EnterValue(81, 9, Play).Applied());
+    ASSERT_TRUE(doc.SaveFile(file));
+    const std::string text = ReadWholeFile(file);
+    EXPECT_EQ(text.rfind("[]\r\n1=0|0|0\r\n", 0), 0u);
+    EXPECT_NE(text.find("\r\n10=3|1|0\r\n11=0|0|518\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n81=9|0|0\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("Autre"), std::string::npos);
+    EXPECT_TRUE(doc.Path().empty());  // the caller sets it
+    // An undo after the save marks the square modified again.
+    doc.Undo();
+    EXPECT_TRUE(doc.Grid().Cells(81)->Modified());
+}
+
+TEST(GridDocument, LoadReadsEveryLayout) {
+    const struct {
+        const char* name;
+        std::string text;
+        int square;
+        GridFileCodec::Square expected;
+    } cases[] = {
+        {"header only", "[]\r\n", 40, {}},
+        {"no line at all", "", 1, {}},
+        {"no header", "5=4|1|0\n6=1|0|0", 5, {4, true, 0}},
+        {"key 5 missing", "[]\r\n4=1|0|0\r\n6=2|0|0\r\n", 5, {}},
+        {"bit 0 only", "[]\r\n1=0|0|1\r\n", 1, {}},
+        {"digit 1", "[]\r\n1=0|0|2\r\n", 1, {0, false, 2}},
+        {"all digits", "[]\r\n1=0|0|1022\r\n", 1, {0, false, 1022}},
+        {"fourth field", "[]\r\n7=8|1|4|junk\r\n", 7, {8, true, 4}},
+        {"value above 9", "[]\r\n7=12|0|0\r\n", 7, {}},
+        {"other section", "[x]\r\n3=5|0|0\r\n", 3, {}},
+    };
+    TempEnv env;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = env.Path("g.cv3");
+        WriteWholeFile(file, c.text);
+        GridDocument doc;
+        ASSERT_TRUE(doc.LoadFile(file));
+        EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(c.square)), c.expected);
+        EXPECT_FALSE(doc.Grid().Modified());
+    }
+}
+
+TEST(GridDocument, LoadWithoutAFileChangesNothing) {
+    TempEnv env;
+    GridDocument doc;
+    Put(doc, {1, 4, false, 0});
+    std::filesystem::create_directory(env.Path("folder.cv3"));
+    for (const std::string& path : {env.Path("absent.cv3"), env.Path("folder.cv3")}) {
+        EXPECT_FALSE(doc.LoadFile(path)) << path;
+        EXPECT_EQ(doc.Grid().Cells(1)->Value(), 4) << path;
+    }
+}
+
+// A malformed entry stops the load with its error: the squares before it are read, the others
+// and the journal stay.
+TEST(GridDocument, LoadStopsAtAMalformedEntry) {
+    const struct {
+        const char* entry;
+        long number;
+    } cases[] = {
+        {"3|0", 5}, {"3", 5}, {"a|0|0", 13}, {"300|0|0", 6}, {"3|oui|0", 13},
+    };
+    TempEnv env;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string file = env.Path("bad.cv3");
+        WriteWholeFile(file, std::string("[]\r\n1=5|1|0\r\n2=") + c.entry + "\r\n3=4|0|0\r\n");
+        GridDocument doc;
+        doc.RegUndo("9|0|0|0|9|1|0|0");
+        long thrown = 0;
+        try {
+            doc.LoadFile(file);
+        } catch (const ErrorHandling::AppError& e) {
+            thrown = e.Number();
+        }
+        EXPECT_EQ(thrown, c.number);
+        EXPECT_EQ(doc.Grid().Cells(1)->Value(), 5);
+        EXPECT_EQ(doc.Grid().Cells(3)->Value(), 0);
+        EXPECT_EQ(doc.Journal().Position(), 1);
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
-#include "document/GridFileCodec.h"
 #include "document/wGrid.h"
 #include "model/clsCell.h"
 #include "services/ErrorHandling.h"
@@ -223,13 +222,10 @@ private slots:
         QTest::addColumn<int>("shift");
         QTest::addColumn<int>("expected");
         QTest::newRow("down from 5") << 5 << 40 << 0 << 14;
-        QTest::newRow("up from 5, top row") << 5 << 38 << 0 << 5;
+        QTest::newRow("up from 5, top row: no move") << 5 << 38 << 0 << 5;
         QTest::newRow("up from 14") << 14 << 38 << 0 << 5;
-        QTest::newRow("right in column 9") << 9 << 39 << 0 << 9;
         QTest::newRow("right from 80") << 80 << 39 << 0 << 81;
-        QTest::newRow("left in column 1") << 37 << 37 << 0 << 37;
         QTest::newRow("left from 38") << 38 << 37 << 0 << 37;
-        QTest::newRow("down in row 9") << 77 << 40 << 0 << 77;
         QTest::newRow("shift is not looked at") << 5 << 40 << 1 << 14;
         QTest::newRow("other key") << 5 << 65 << 0 << 5;
     }
@@ -302,23 +298,11 @@ private slots:
         QVERIFY(main->Cell() == nullptr);
     }
 
-    void pathSetsTheCaption_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("folder and extension") << "/home/a/Grille du jour.cv3"
-                                              << "Grille du jour";
-        QTest::newRow("no dot") << "/home/a/grille"
-                                << "grille";
-        QTest::newRow("two dots") << "grille.du.jour.cv3"
-                                  << "grille.du.jour";
-    }
     void pathSetsTheCaption() {
-        QFETCH(QString, path);
-        QFETCH(QString, caption);
         wGrid grid;
-        grid.SetPath(path.toStdString());
-        QCOMPARE(grid.Caption(), caption);
-        QCOMPARE(QString::fromStdString(grid.Path()), path);
+        grid.SetPath("grille.du.jour.cv3");
+        QCOMPARE(grid.Caption(), QString("grille.du.jour"));
+        QCOMPARE(grid.Path(), std::string("grille.du.jour.cv3"));
     }
 
     void closingAnUntouchedGridAsksNothing() {
@@ -434,86 +418,32 @@ private slots:
         QVERIFY(ShownMasks(grid->ctrlCells(2)).empty());
     }
 
-    void isCompleteLooksOnlyAtEmptySquares() {
-        wGrid* grid = NewGrid();
-        for (int i = 1; i <= 81; ++i)
-            Put(grid, i, i == 40 ? 0 : 1);
-        QVERIFY(!grid->IsComplete());
-        Put(grid, 40, 1);
-        QVERIFY(grid->IsComplete());
-    }
-
-    void testGridCountsWrongEntries() {
-        wGrid* grid = NewGrid();
-        // All givens but five squares of a solved grid.
-        const int open[] = {1, 11, 41, 71, 81};
-        for (int i = 1; i <= 81; ++i)
-            if (std::find(std::begin(open), std::end(open), i) == std::end(open))
-                Put(grid, i, SolutionAt(i), true);
-        QCOMPARE(grid->TestGrid(), std::int16_t{0});
-        Put(grid, 1, SolutionAt(1) % 9 + 1);  // wrong
-        Put(grid, 11, SolutionAt(11));        // right
-        QCOMPARE(grid->TestGrid(), std::int16_t{1});
-        Put(grid, 81, SolutionAt(81) % 9 + 1);  // wrong
-        QCOMPARE(grid->TestGrid(), std::int16_t{2});
-        Put(grid, 1, 0);
-        QCOMPARE(grid->TestGrid(), std::int16_t{1});
-    }
-
     void testGridWithoutSolutionGivesMinusOne() {
         wGrid* grid = NewGrid();
         Put(grid, 1, 5, true);
         Put(grid, 2, 5, true);
         QCOMPARE(grid->TestGrid(), std::int16_t{-1});
         QCOMPARE(grid->TestGrid(), std::int16_t{-1});
-        // Once the givens admit a solution again, it is found.
-        Put(grid, 2, 0, false);
-        QCOMPARE(grid->TestGrid(), std::int16_t{0});
     }
 
-    void testGridRecomputesWhenTheGivensChange() {
-        wGrid* grid = NewGrid();
-        for (int i = 1; i <= 81; ++i)
-            Put(grid, i, SolutionAt(i), true);
-        QCOMPARE(grid->TestGrid(), std::int16_t{0});
-        const clsGrid* first = grid->SolutionGrid();
-        QCOMPARE(grid->TestGrid(), std::int16_t{0});
-        QCOMPARE(grid->SolutionGrid(), first);  // reused while the givens hold
-
-        // New givens: the same grid with 1 and 2 swapped.
-        for (int i = 1; i <= 81; ++i) {
-            const int d = SolutionAt(i);
-            Put(grid, i, d == 1 ? 2 : d == 2 ? 1 : d, true);
-        }
-        QCOMPARE(grid->TestGrid(), std::int16_t{0});
-        // Unlocking a given also counts as a change of the givens.
-        Put(grid, 5, grid->Grid().Cells(5)->Value() % 9 + 1, false);
-        QCOMPARE(grid->TestGrid(), std::int16_t{1});
-    }
-
+    // The views follow the generated grid, and the check counts against its key.
     void createGridThenTestGrid() {
         wGrid* grid = NewGrid();
         QVERIFY(grid->CreateGrid());
         const clsGrid* solution = grid->SolutionGrid();
         QVERIFY(solution && solution->Solved());
-        int clues = 0, empty = 0;
+        int empty = 0;
         for (int i = 1; i <= 81; ++i) {
-            const clsCell& c = CellOf(grid, i);
             QCOMPARE(grid->ctrlCells(i)->Cell(), grid->Grid().Cells(i));
-            if (c.Locked()) {
-                ++clues;
-                QCOMPARE(c.Value(), solution->Cells(i)->Value());
-            } else {
-                QCOMPARE(c.Value(), std::uint8_t{0});
-                if (!empty) empty = i;
-            }
+            const clsCell& c = CellOf(grid, i);
+            QCOMPARE(grid->ctrlCells(i)->ValueText(),
+                     c.Value() ? QString::number(c.Value()) : QString());
+            if (!c.Locked() && !empty) empty = i;
         }
-        QVERIFY(clues > 0 && empty > 0);
-        QVERIFY(grid->Grid().Modified());
+        QVERIFY(empty > 0);
         QCOMPARE(grid->TestGrid(), std::int16_t{0});
         Put(grid, empty, solution->Cells(empty)->Value() % 9 + 1);
         QCOMPARE(grid->TestGrid(), std::int16_t{1});
-        QCOMPARE(grid->SolutionGrid(), solution);
     }
 
     void solveGridFillsTheUnlockedSquares() {
@@ -550,28 +480,19 @@ private slots:
         QVERIFY(!grid->Grid().Solved());
     }
 
-    void copyFromCopiesSquaresOnly() {
+    // The copy's views show the copied squares and their candidates at once.
+    void copyFromShowsTheCopiedSquares() {
         wGrid* source = NewGrid();
-        source->SetPath(File("source.cv3"));
         Put(source, 1, 5, true);
         Put(source, 2, 7);
         Put(source, 3, 0, false, {1, 2});
-        source->RegUndo("2|0|0|0|2|7|0|0");
         wGrid* copy = NewGrid();
         copy->CopyFrom(*source);
-        QCOMPARE(CellOf(copy, 1).Value(), std::uint8_t{5});
-        QVERIFY(CellOf(copy, 1).Locked());
-        QCOMPARE(CellOf(copy, 2).Value(), std::uint8_t{7});
-        QVERIFY(!CellOf(copy, 2).Locked());
-        QCOMPARE(Inhibited(CellOf(copy, 3)), (std::vector<int>{1, 2}));
-        // Small digits follow the copied inhibitions and the candidate rule at once.
-        QCOMPARE(ShownMasks(copy->ctrlCells(3)), (std::vector<int>{3, 4, 6, 8, 9}));
+        QCOMPARE(copy->ctrlCells(1)->ValueText(), QString("5"));
+        QCOMPARE(copy->ctrlCells(1)->ValueColor(), copy->ctrlCells(1)->LockedColor());
         QCOMPARE(copy->ctrlCells(2)->ValueText(), QString("7"));
-        QVERIFY(copy->Path().empty());
-        QCOMPARE(copy->Document().Journal().Position(), 0);
-        QVERIFY(copy->SolutionGrid() == nullptr);
-        QVERIFY(CellOf(copy, 3).Modified());
-        QVERIFY(!CellOf(copy, 4).Modified());
+        QCOMPARE(Inhibited(CellOf(copy, 3)), (std::vector<int>{1, 2}));
+        QCOMPARE(ShownMasks(copy->ctrlCells(3)), (std::vector<int>{3, 4, 6, 8, 9}));
     }
 
     // --- Undo journal ------------------------------------------------------------------------
@@ -590,77 +511,31 @@ private slots:
         }
     }
 
-    void undoRestoresAndRedoReapplies_data() {
-        QTest::addColumn<QString>("record");
-        QTest::addColumn<int>("square");
-        QTest::newRow("digit entered") << "12|0|0|0|12|7|0|0" << 12;
-        QTest::newRow("inhibition added") << "40|0|0|32|40|0|0|40" << 40;
-        QTest::newRow("given entered in initialisation mode") << "30|0|0|0|30|4|1|0" << 30;
-        QTest::newRow("given cleared") << "81|6|1|4|81|0|0|0" << 81;
-        QTest::newRow("digit 1 inhibited") << "81|0|0|0|81|0|0|2" << 81;
-    }
-    void undoRestoresAndRedoReapplies() {
-        QFETCH(QString, record);
-        QFETCH(int, square);
-        const std::string text = record.toStdString();
-        const auto before = GridFileCodec::ParseRecord(text, 0);
-        const auto after = GridFileCodec::ParseRecord(text, 1);
+    // Undo and redo select the square they restored; at either end of the journal they say so.
+    void undoAndRedoSelectTheRestoredSquare() {
         wGrid* grid = NewGrid();
-        Put(grid, square, after.square.value, after.square.locked);
-        for (int d = 1; d <= 9; ++d)
-            CellOf(grid, square).SetInhib(d, after.square.Inhib(d));
-        grid->RegUndo(text);
+        Put(grid, 12, 7);
+        grid->RegUndo("12|0|0|0|12|7|0|0");
         grid->ctrlCells(1)->setFocus();
 
-        // The square to the left shares the row: its candidates tell whether they were redone.
-        auto ruledOut = [&](int v) { return v > 0 && !CellOf(grid, square - 1).Avail(v); };
-        const int was = before.square.value, now = after.square.value;
-
         grid->Undo();
-        QCOMPARE(GridFileCodec::SquareOf(CellOf(grid, square)), before.square);
-        QCOMPARE(grid->Document().Journal().Position(), 0);
-        QCOMPARE(main->Cell(), grid->ctrlCells(square));
-        QCOMPARE(Highlighted(grid), std::vector<int>{square});
-        QCOMPARE(grid->focusWidget(), grid->ctrlCells(square));
-        QCOMPARE(ruledOut(was), was > 0);
-        if (now != was) QVERIFY(!ruledOut(now));
+        QCOMPARE(CellOf(grid, 12).Value(), std::uint8_t{0});
+        QCOMPARE(grid->ctrlCells(12)->ValueText(), QString());
+        QCOMPARE(main->Cell(), grid->ctrlCells(12));
+        QCOMPARE(Highlighted(grid), std::vector<int>{12});
+        QCOMPARE(grid->focusWidget(), grid->ctrlCells(12));
+        QVERIFY(ShownMasks(grid->ctrlCells(13)) == (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
         grid->Undo();
+        grid->ctrlCells(40)->DoSelect();
         grid->Redo();
-        QCOMPARE(GridFileCodec::SquareOf(CellOf(grid, square)), after.square);
-        QCOMPARE(grid->Document().Journal().Position(), 1);
-        QCOMPARE(ruledOut(now), now > 0);
-        if (now != was) QVERIFY(!ruledOut(was));
+        QCOMPARE(grid->ctrlCells(12)->ValueText(), QString("7"));
+        QCOMPARE(main->Cell(), grid->ctrlCells(12));
+        QCOMPARE(Highlighted(grid), std::vector<int>{12});
+        QVERIFY(!grid->ctrlCells(13)->MaskVisible(7));
         grid->Redo();
         QCOMPARE(Boxes().size(), std::size_t{2});
         QCOMPARE(Boxes()[0].text, std::string("Rien à annuler"));
         QCOMPARE(Boxes()[1].text, std::string("Rien à rétablir"));
-    }
-
-    void aNewChangeDropsTheUndoneOnes() {
-        wGrid* grid = NewGrid();
-        const std::string records[] = {"1|0|0|0|1|1|0|0", "2|0|0|0|2|2|0|0", "3|0|0|0|3|3|0|0"};
-        for (int i = 1; i <= 3; ++i) {
-            Put(grid, i, i);
-            grid->RegUndo(records[i - 1]);
-        }
-        grid->ctrlCells(2)->setFocus();
-        grid->Undo();
-        grid->Undo();
-        QCOMPARE(CellOf(grid, 2).Value(), std::uint8_t{0});
-        const std::string d = "4|0|0|0|4|4|0|0";
-        Put(grid, 4, 4);
-        grid->RegUndo(d);
-        QCOMPARE(grid->Document().Journal().Records(),
-                 (std::vector<std::string>{"", records[0], d}));
-        grid->Redo();
-        QCOMPARE(Boxes().size(), std::size_t{1});
-        QCOMPARE(Boxes()[0].text, std::string("Rien à rétablir"));
-        grid->Undo();
-        QCOMPARE(CellOf(grid, 4).Value(), std::uint8_t{0});
-        QCOMPARE(CellOf(grid, 1).Value(), std::uint8_t{1});
-        grid->Undo();
-        QCOMPARE(CellOf(grid, 1).Value(), std::uint8_t{0});
-        QCOMPARE(grid->Document().Journal().Position(), 0);
     }
 
     void undoNeedsACellViewWithTheFocus() {
@@ -689,12 +564,10 @@ private slots:
         QCOMPARE(Boxes()[0].text, ErrorHandling::BuildErrorMessage("wGrid.Undo", 9));
     }
 
-    void reinitEmptiesTheUnlockedSquares() {
+    void reinitAsksFirst() {
         wGrid* grid = NewGrid();
-        Put(grid, 1, 5, true, {2});
-        Put(grid, 2, 6, false, {4});
-        Put(grid, 3, 0, false, {7});
-        grid->RegUndo("2|3|0|0|2|6|0|16");
+        Put(grid, 1, 5, true);
+        Put(grid, 2, 6);
         grid->UpdateGrid();
         const std::string question =
             "Attention, vous allez rétablir cette grille à son état initial.\r\nÊtes-vous sûr ?";
@@ -710,151 +583,51 @@ private slots:
 
         Scripted().answers.push_back(Platform::Answer::OK);
         grid->Reinit();
-        QCOMPARE(GridFileCodec::SquareOf(CellOf(grid, 1)), (GridFileCodec::Square{5, true, 4}));
-        QCOMPARE(GridFileCodec::SquareOf(CellOf(grid, 2)), GridFileCodec::Square{});
-        QCOMPARE(GridFileCodec::SquareOf(CellOf(grid, 3)), GridFileCodec::Square{});
+        QCOMPARE(grid->ctrlCells(1)->ValueText(), QString("5"));
         QCOMPARE(grid->ctrlCells(2)->ValueText(), QString());
-        QVERIFY(CellOf(grid, 3).Avail(6));  // the cleared 6 is a candidate again
-        QCOMPARE(grid->Document().Journal().Position(), 1);
-
-        grid->ctrlCells(1)->setFocus();
-        grid->Undo();
-        QCOMPARE(CellOf(grid, 2).Value(), std::uint8_t{3});
+        QVERIFY(grid->ctrlCells(3)->MaskVisible(6));
     }
 
     // --- Grid file ---------------------------------------------------------------------------
 
-    void saveWritesTheFormatAndLoadReadsItBack() {
+    // A saved grid opens in another window as it was shown, its candidates recomputed.
+    void saveThenLoadShowsTheGridAgain() {
         wGrid* grid = NewGrid();
         Put(grid, 10, 3, true);
         Put(grid, 11, 0, false, {1, 2, 9});
         Put(grid, 81, 9);
-        grid->RegUndo("81|0|0|0|81|9|0|0");
         const std::string file = File("grille.cv3");
-        WriteWholeFile(file, "[Autre]\r\nclef=1\r\n[]\r\n1=9|1|0\r\n");
-
         QVERIFY(grid->SaveFile(file));
-        GridFileCodec::Squares expected{};
-        expected[9] = {3, true, 0};
-        expected[10] = {0, false, 518};
-        expected[80] = {9, false, 0};
-        const std::string text = ReadWholeFile(file);
-        QCOMPARE(text, GridFileCodec::FileText(expected));
-        QVERIFY(text.find("\r\n10=3|1|0\r\n11=0|0|518\r\n") != std::string::npos);
         QVERIFY(!grid->Grid().Modified());
-        QVERIFY(grid->Path().empty());  // the caller sets it
         QVERIFY(Boxes().empty());
-
-        // Undo still works after saving and marks the square modified again.
-        grid->ctrlCells(81)->setFocus();
-        grid->Undo();
-        QCOMPARE(CellOf(grid, 81).Value(), std::uint8_t{0});
-        QVERIFY(CellOf(grid, 81).Modified());
 
         wGrid* loaded = NewGrid();
         loaded->RegUndo("1|0|0|0|1|1|0|0");
         QVERIFY(loaded->LoadFile(file));
-        for (int i = 1; i <= 81; ++i)
-            QCOMPARE(GridFileCodec::SquareOf(CellOf(loaded, i)),
-                     expected[static_cast<std::size_t>(i - 1)]);
-        QVERIFY(!loaded->Grid().Modified());
-        QCOMPARE(loaded->Document().Journal().Position(), 0);
-        QCOMPARE(loaded->Document().Journal().Records().size(), std::size_t{1});
         QCOMPARE(loaded->ctrlCells(10)->ValueText(), QString("3"));
         QCOMPARE(loaded->ctrlCells(10)->ValueColor(), loaded->ctrlCells(10)->LockedColor());
-        // Candidates are recomputed: 3 stands in the row, 1 2 9 are inhibited, 9 in the column.
+        QCOMPARE(loaded->ctrlCells(81)->ValueText(), QString("9"));
+        // 3 stands in the row, 1 2 9 are inhibited, 9 in the column.
         QCOMPARE(ShownMasks(loaded->ctrlCells(11)), (std::vector<int>{4, 5, 6, 7, 8}));
         loaded->ctrlCells(1)->setFocus();
         loaded->Undo();
         QCOMPARE(Boxes().back().text, std::string("Rien à annuler"));
     }
 
-    void savingAnEmptyGridWritesEveryKey() {
+    // Loading reports nothing itself: a missing file is false, a malformed one throws.
+    void loadLeavesTheReportToTheCaller() {
         wGrid* grid = NewGrid();
-        const std::string file = File("vide.cv3");
-        QVERIFY(grid->SaveFile(file));
-        std::string expected = "[]\r\n";
-        for (int i = 1; i <= 81; ++i)
-            expected += std::to_string(i) + "=0|0|0\r\n";
-        QCOMPARE(ReadWholeFile(file), expected);
-    }
-
-    void loadReadsEveryLayout_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<int>("square");
-        QTest::addColumn<int>("value");
-        QTest::addColumn<bool>("locked");
-        QTest::addColumn<int>("mask");
-        QTest::newRow("header only") << QByteArray("[]\r\n") << 40 << 0 << false << 0;
-        QTest::newRow("no line at all") << QByteArray() << 1 << 0 << false << 0;
-        QTest::newRow("no header") << QByteArray("5=4|1|0\n6=1|0|0") << 5 << 4 << true << 0;
-        QTest::newRow("key 5 missing")
-            << QByteArray("[]\r\n4=1|0|0\r\n6=2|0|0\r\n") << 5 << 0 << false << 0;
-        QTest::newRow("bit 0 only") << QByteArray("[]\r\n1=0|0|1\r\n") << 1 << 0 << false << 0;
-        QTest::newRow("digit 1") << QByteArray("[]\r\n1=0|0|2\r\n") << 1 << 0 << false << 2;
-        QTest::newRow("all digits")
-            << QByteArray("[]\r\n1=0|0|1022\r\n") << 1 << 0 << false << 1022;
-        QTest::newRow("fourth field")
-            << QByteArray("[]\r\n7=8|1|4|junk\r\n") << 7 << 8 << true << 4;
-        QTest::newRow("value above 9") << QByteArray("[]\r\n7=12|0|0\r\n") << 7 << 0 << false << 0;
-        QTest::newRow("other section") << QByteArray("[x]\r\n3=5|0|0\r\n") << 3 << 0 << false << 0;
-    }
-    void loadReadsEveryLayout() {
-        QFETCH(QByteArray, text);
-        QFETCH(int, square);
-        QFETCH(int, value);
-        QFETCH(bool, locked);
-        QFETCH(int, mask);
-        const std::string file = File("g.cv3");
-        WriteWholeFile(file, text.toStdString());
-        wGrid* grid = NewGrid();
-        QVERIFY(grid->LoadFile(file));
-        const clsCell& cell = CellOf(grid, square);
-        QCOMPARE(int(cell.Value()), value);
-        QCOMPARE(cell.Locked(), locked);
-        QCOMPARE(cell.MaskNumber(), mask);
-        QVERIFY(!grid->Grid().Modified());
-        QVERIFY(Boxes().empty());
-    }
-
-    void loadWithoutAFileChangesNothing() {
-        wGrid* grid = NewGrid();
-        Put(grid, 1, 4);
-        std::filesystem::create_directory(File("folder.cv3"));
-        for (const std::string& path : {File("absent.cv3"), File("folder.cv3")}) {
-            QVERIFY(!grid->LoadFile(path));
-            QCOMPARE(CellOf(grid, 1).Value(), std::uint8_t{4});
-        }
-        QVERIFY(Boxes().empty());
-    }
-
-    void loadStopsAtAMalformedEntry_data() {
-        QTest::addColumn<QByteArray>("entry");
-        QTest::addColumn<int>("number");
-        QTest::newRow("two fields") << QByteArray("3|0") << 5;
-        QTest::newRow("one field") << QByteArray("3") << 5;
-        QTest::newRow("value not a number") << QByteArray("a|0|0") << 13;
-        QTest::newRow("value too large") << QByteArray("300|0|0") << 6;
-        QTest::newRow("locked not a boolean") << QByteArray("3|oui|0") << 13;
-    }
-    void loadStopsAtAMalformedEntry() {
-        QFETCH(QByteArray, entry);
-        QFETCH(int, number);
+        QVERIFY(!grid->LoadFile(File("absent.cv3")));
         const std::string file = File("bad.cv3");
-        WriteWholeFile(file, "[]\r\n1=5|1|0\r\n2=" + entry.toStdString() + "\r\n3=4|0|0\r\n");
-        wGrid* grid = NewGrid();
-        grid->RegUndo("9|0|0|0|9|1|0|0");
+        WriteWholeFile(file, "[]\r\n1=5|1|0\r\n2=3|0\r\n");
         long thrown = 0;
         try {
             grid->LoadFile(file);
         } catch (const ErrorHandling::AppError& e) {
             thrown = e.Number();
         }
-        QCOMPARE(thrown, long(number));
-        QVERIFY(Boxes().empty());  // the caller reports it
-        QCOMPARE(CellOf(grid, 1).Value(), std::uint8_t{5});
-        QCOMPARE(CellOf(grid, 3).Value(), std::uint8_t{0});
-        QCOMPARE(grid->Document().Journal().Position(), 1);
+        QCOMPARE(thrown, 5L);
+        QVERIFY(Boxes().empty());
     }
 
     void aFailedSaveKeepsTheOldFile_data() {
