@@ -46,6 +46,8 @@ class GuiEventFuzzTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
     std::mt19937 random;
+    // The dialogs' answers draw apart, so the events do not depend on how often the watch ran.
+    std::mt19937 dialogRandom;
     long seed = 0;
     std::deque<std::string> recent;  // the last events, shown when one fails
     long sent = 0, duringRuns = 0, saves = 0, dialogs = 0, closes = 0;
@@ -53,6 +55,7 @@ class GuiEventFuzzTest : public QObject, MainWindowFixture {
     QTimer* modalWatch = nullptr;
 
     int Draw(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+    int DrawDialog(int n) { return static_cast<int>(dialogRandom() % static_cast<unsigned>(n)); }
     void Note(const std::string& what) {
         recent.push_back(what);
         if (recent.size() > 16) recent.pop_front();
@@ -90,9 +93,9 @@ class GuiEventFuzzTest : public QObject, MainWindowFixture {
             if (!dialog || !dialog->isVisible()) return;
             ++dialogs;
             const auto buttons = dialog->findChildren<QPushButton*>();
-            const int pick = Draw(8);
+            const int pick = DrawDialog(8);
             if (pick < 4 && !buttons.isEmpty()) {
-                QPushButton* b = buttons[Draw(static_cast<int>(buttons.size()))];
+                QPushButton* b = buttons[DrawDialog(static_cast<int>(buttons.size()))];
                 Note("dialog click " + b->text().toStdString());
                 if (b->isVisible() && b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
             } else if (pick < 6) {
@@ -289,6 +292,7 @@ private slots:
         const long events = FromEnv("CORVANE_FUZZ_EVENTS", 600);
         seed = FromEnv("CORVANE_FUZZ_SEED", 20261218);
         random.seed(static_cast<unsigned>(seed));
+        dialogRandom.seed(static_cast<unsigned>(seed) + 1);
         IniParamProcs::WriteSetting("Options", "NoSplash", "1");
         main->Startup("");
         WatchModals();
