@@ -86,20 +86,19 @@ QCursor SwatchCursor() {
     painter.translate(tip);
     painter.rotate(-45);
 
-    QPainterPath tube;
-    tube.moveTo(0, 0);
-    tube.lineTo(4, -1.8);
-    tube.lineTo(17, -1.8);
-    tube.lineTo(17, 1.8);
-    tube.lineTo(4, 1.8);
-    tube.closeSubpath();
-    QPainterPath drop;
-    drop.moveTo(0, 0);
-    drop.lineTo(4, -1.8);
-    drop.lineTo(8, -1.8);
-    drop.lineTo(8, 1.8);
-    drop.lineTo(4, 1.8);
-    drop.closeSubpath();
+    // The glass from the tip to x = end: pointed over its first 4 units, then straight.
+    const auto pointed = [](double end) {
+        QPainterPath path;
+        path.moveTo(0, 0);
+        path.lineTo(4, -1.8);
+        path.lineTo(end, -1.8);
+        path.lineTo(end, 1.8);
+        path.lineTo(4, 1.8);
+        path.closeSubpath();
+        return path;
+    };
+    const QPainterPath tube = pointed(17);
+    const QPainterPath drop = pointed(8);
     QPainterPath collar;
     collar.addRect(17, -4.2, 3, 8.4);
     QPainterPath bulb;
