@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The fill's shadow board: the hidden singles of rows and columns and locked candidates, placed
-// and closed beside the board the guesses are drawn on, to see dead ends sooner.
+// Closing a board: the singles of every unit and locked candidates. The fill's shadow board is
+// closed so beside the board the guesses are drawn on, to see dead ends sooner; the search
+// closes its one board so at every node, with all four forms of locked candidates.
 #include "engine/EngineState.h"
 #include "engine/EngineSweeps.h"
 
@@ -19,6 +20,10 @@ struct LockedTables {
     std::array<std::array<SquaresBoth, 3>, 10> rowOutsideBlock{};
     // [c][k]: the block of column c's stack in band k (0..2) outside column c.
     std::array<std::array<SquaresBoth, 3>, 10> blockOutsideCol{};
+    // [b][j]: column j (0..2) of block b's stack outside block b.
+    std::array<std::array<SquaresBoth, 3>, 10> colOutsideBlock{};
+    // [r][k]: the block of row r's band in stack k (0..2) outside row r.
+    std::array<std::array<SquaresBoth, 3>, 10> blockOutsideRow{};
 
     constexpr LockedTables() {
         auto add = [](SquaresBoth& set, int s) {
@@ -36,6 +41,16 @@ struct LockedTables {
                 if (line != c && (line - 1) / 3 == (c - 1) / 3)
                     add(blockOutsideCol[static_cast<std::size_t>(line)]
                                        [static_cast<std::size_t>((r - 1) / 3)],
+                        s);
+            for (int other = 1; other <= 9; ++other)
+                if (other != b && (other - 1) % 3 == (b - 1) % 3)
+                    add(colOutsideBlock[static_cast<std::size_t>(other)]
+                                       [static_cast<std::size_t>((c - 1) % 3)],
+                        s);
+            for (int line = 1; line <= 9; ++line)
+                if (line != r && (line - 1) / 3 == (r - 1) / 3)
+                    add(blockOutsideRow[static_cast<std::size_t>(line)]
+                                       [static_cast<std::size_t>((c - 1) / 3)],
                         s);
         }
     }
@@ -84,7 +99,9 @@ inline bool CloseLockedThirds(BoardState& board, int d, int w, const std::uint64
 // Locked candidates: a digit whose squares in a block lie on one row is closed on the rest of
 // that row, and one whose squares in a column lie in one block is closed on the rest of the
 // block. True when a mark was closed. The two other forms (a block's squares on one column, a
-// row's squares in one block) cost the hard sets more than they saved.
+// row's squares in one block) cost the fill's hard sets more than they saved; the search takes
+// all four (AllForms).
+template <bool AllForms>
 bool CloseLockedCandidates(BoardState& board) {
     bool closed = false;
     const unsigned digits = board.lockedDirty;
@@ -98,6 +115,17 @@ bool CloseLockedCandidates(BoardState& board) {
                                                 FieldsMeeting(b, Repeat(0x038, w), w),
                                                 FieldsMeeting(b, Repeat(0x1C0, w), w)};
             closed |= CloseLockedThirds(board, d, w, blockRows, Locked.rowOutsideBlock);
+            if constexpr (AllForms) {
+                const std::uint64_t blockCols[3] = {FieldsMeeting(b, Repeat(0x049, w), w),
+                                                    FieldsMeeting(b, Repeat(0x092, w), w),
+                                                    FieldsMeeting(b, Repeat(0x124, w), w)};
+                closed |= CloseLockedThirds(board, d, w, blockCols, Locked.colOutsideBlock);
+                const std::uint64_t r = board.byRows[w][d];
+                const std::uint64_t rowBlocks[3] = {FieldsMeeting(r, Repeat(0x007, w), w),
+                                                    FieldsMeeting(r, Repeat(0x038, w), w),
+                                                    FieldsMeeting(r, Repeat(0x1C0, w), w)};
+                closed |= CloseLockedThirds(board, d, w, rowBlocks, Locked.blockOutsideRow);
+            }
         }
         // A column's squares by band: the three row fields of each band folded together.
         const std::uint64_t r0 = board.byRows[0][d], r1 = board.byRows[1][d];
@@ -136,11 +164,11 @@ bool DigitLost(const BoardState& board) {
     return false;
 }
 
-// Places the singles of every unit on the shadow board until none is left. False when they
-// lead to a contradiction: the board has no solution. One sweep finds the dead squares with the
-// naked singles, and the digits without a place with the hidden singles.
-bool CloseShadow() {
-    BoardState& board = gEngine.shadow;
+// Places the singles of every unit until none is left, and closes locked candidates. False when
+// they lead to a contradiction: the board has no solution. One sweep finds the dead squares with
+// the naked singles, and the digits without a place with the hidden singles.
+template <bool AllForms>
+bool CloseBoardWith(BoardState& board) {
     for (;;) {
         if (board.empty == 0) return true;
         const NakedSweep sweep(board);
@@ -193,12 +221,22 @@ bool CloseShadow() {
             }
             // No single left: locked candidates may close marks and make new ones.
             if (found.count == 0) {
-                if (!CloseLockedCandidates(board)) return true;
+                if (!CloseLockedCandidates<AllForms>(board)) return true;
                 continue;
             }
         }
         if (!found.PlaceOn(board, sweep.Any())) return false;
     }
+}
+
+bool CloseBoard(BoardState& board) {
+    return CloseBoardWith<false>(board);
+}
+bool CloseBoardFully(BoardState& board) {
+    return CloseBoardWith<true>(board);
+}
+bool CloseShadow() {
+    return CloseBoard(gEngine.shadow);
 }
 
 }  // namespace ExcelProcs::internal

@@ -147,8 +147,13 @@ inline int NonEmptyFields(std::uint64_t x, int w) {
 
 // True when some digit has no square left in a row, a column or a block that does not hold it.
 bool DigitLost(const BoardState& board);
-// Places the singles of every unit on the shadow board until none is left, and closes locked
-// candidates. False when they lead to a contradiction: the board has no solution.
+// Places the singles of every unit on the board until none is left, and closes locked
+// candidates (two forms: a block's digit on one row, a column's digit in one block). False when
+// they lead to a contradiction: the board has no solution.
+bool CloseBoard(BoardState& board);
+// CloseBoard with the two other forms too: a block's digit on one column, a row's in one block.
+bool CloseBoardFully(BoardState& board);
+// CloseBoard on the fill's shadow board.
 bool CloseShadow();
 
 }  // namespace ExcelProcs::internal

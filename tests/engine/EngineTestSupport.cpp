@@ -4,8 +4,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/SolutionCount.h"
-
 void LoadPuzzle(const std::string& line, RangeClass& problem, RangeClass& answer) {
     for (int s = 1; s <= 81; ++s) {
         const char ch = line.at(static_cast<std::size_t>(s - 1));
@@ -37,15 +35,29 @@ std::string BoardLine() {
     return line;
 }
 
+bool CompleteAndValid(const Squares::Grid& grid) {
+    for (int u = 0; u < 9; ++u) {
+        unsigned row = 0, col = 0, block = 0;
+        for (int k = 0; k < 9; ++k) {
+            row |= 1u << grid[static_cast<std::size_t>(u * 9 + k)];
+            col |= 1u << grid[static_cast<std::size_t>(k * 9 + u)];
+            block |=
+                1u << grid[static_cast<std::size_t>((u / 3 * 3 + k / 3) * 9 + u % 3 * 3 + k % 3)];
+        }
+        if (row != 0x3FE || col != 0x3FE || block != 0x3FE) return false;
+    }
+    return true;
+}
+
 bool SolvesPuzzle(const std::string& answer, const std::string& puzzle) {
     if (answer.size() != 81) return false;
-    SolutionCount::Grid grid{};
+    Squares::Grid grid{};
     for (std::size_t i = 0; i < 81; ++i) {
         if (answer[i] < '1' || answer[i] > '9') return false;
         if (puzzle[i] >= '1' && puzzle[i] <= '9' && puzzle[i] != answer[i]) return false;
         grid[i] = static_cast<std::uint8_t>(answer[i] - '0');
     }
-    return SolutionCount::Consistent(grid);
+    return CompleteAndValid(grid);
 }
 
 std::string PuzzleFromSet(const std::string& file, int n) {

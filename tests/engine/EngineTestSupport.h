@@ -9,6 +9,7 @@
 
 #include "engine/ExcelProcs.h"
 #include "model/RangeClass.h"
+#include "services/Squares.h"
 
 // Draws for the engine: queued numbers first, then (when given) a seeded generator; without one,
 // an empty queue is a test failure reported through `overrun`.
@@ -102,6 +103,8 @@ void LoadPuzzle(const std::string& line, RangeClass& problem, RangeClass& answer
 std::string RangeLine(const RangeClass& range);
 // The board's values as one line.
 std::string BoardLine();
+// True when every unit holds the nine digits: checked here, apart from the engine's own code.
+bool CompleteAndValid(const Squares::Grid& grid);
 // True when the line is complete, repeats no digit and keeps the givens of puzzle.
 bool SolvesPuzzle(const std::string& answer, const std::string& puzzle);
 // Line n (1-based) of a puzzle file of the shared sets.
