@@ -7,6 +7,7 @@
 #include "document/GridHint.h"
 #include "document/wGrid.h"
 #include "engine/ExcelProcs.h"
+#include "engine/Search.h"
 #include "engine/Techniques.h"
 #include "engine/wCancel.h"
 #include "services/Platform.h"
@@ -18,7 +19,7 @@ namespace {
 BookletPrint::Puzzle PuzzleOf(const Techniques::Grid& givens) {
     BookletPrint::Puzzle p;
     p.givens = givens;
-    if (const auto solution = Techniques::Solve(givens)) p.solution = *solution;
+    if (const auto solution = Search::Solve(givens)) p.solution = *solution;
     p.rating = GridHint::RatingText(givens);
     return p;
 }

@@ -16,9 +16,11 @@
 #include "cli/CliRating.h"
 #include "cli/InputFile.h"
 #include "cli/PuzzleReader.h"
+#include "cli/PuzzleReport.h"
+#include "cli/WorkerPool.h"
 #include "document/GridFileCodec.h"
 #include "engine/ExcelProcs.h"
-#include "engine/SolutionCount.h"
+#include "engine/Search.h"
 #include "model/EngineHandOver.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
@@ -36,7 +38,9 @@ Commands:
   generate   Generates puzzles and prints each as one line of 81 characters, row by
              row: digits for the givens, '.' for empty squares.
   solve      Reads puzzles and prints one answer line per puzzle ('.' where the
-             engine left a square empty).
+             engine left a square empty). A puzzle with one solution gets it
+             from the exact search; one with several, one drawn by the
+             engine's randomized solver.
   check      Reads puzzles and prints one word per puzzle from an exact solution
              count: unique, multiple, none, or invalid (a given repeats in a row,
              column or block).
@@ -58,7 +62,8 @@ Options:
                      4 (Difficile). Default: the setting LevelValue.
   --count N          generate: the number of puzzles (default 1).
   --seed S           generate, solve: draw from a generator seeded with S (an
-                     unsigned integer), so a run can be repeated exactly.
+                     unsigned integer), so a run can be repeated exactly; puzzle
+                     i (from 0) draws from S + i.
   --cv3 FILE         generate: writes the one puzzle as a grid file, givens
                      locked, instead of printing it (only with --count 1).
   --min-rating T     generate: keeps generating at the level until a puzzle needs
@@ -73,18 +78,22 @@ Options:
                      (default 100), then no, which ends that puzzle.
   --resol-loop R     generate, solve: the attempts per series are (R + 1) x 20.
                      Default: the setting ResolLoop.
-  --stats            generate, solve: at the end, write one JSON object to
-                     standard error: count, median_ms, p90_ms, max_ms (time per
-                     puzzle), attempts (fills started), questions, dead_ends
-                     (dead ends met and undone), stuck_fills (guesses taken
-                     although the fill's rule allowed none), time_limit_fills,
-                     no_solution (fills that proved a puzzle has no solution),
-                     backtracks (guesses taken back) and rejected_candidates
-                     (clue choices with several solutions).
+  --stats            generate, solve, check: at the end, write one JSON object
+                     to standard error: count, median_ms, p90_ms, max_ms (time
+                     of all the command does for one puzzle), attempts (fills
+                     started), questions, dead_ends (dead ends met and undone),
+                     stuck_fills (guesses taken although the fill's rule
+                     allowed none), time_limit_fills, no_solution (fills that
+                     proved a puzzle has no solution), backtracks (guesses taken
+                     back), rejected_candidates (clue choices with several
+                     solutions) and guesses (guesses of the exact count).
                      With --min-rating the time per puzzle counts every try.
                      rate: the distribution as one JSON object on standard error:
                      count, total_ms, unrated, hardest (puzzles per hardest
                      technique), median_score and max_score.
+  --jobs N           generate, solve, check: spread the puzzles over N worker
+                     processes (default 1, at most 256). The output keeps the
+                     input order, and with --seed it does not depend on N.
   -h, --help         Shows this text.
 
 The settings LevelValue and ResolLoop are read once, from the settings file of
@@ -106,6 +115,8 @@ Exit status:
 
 namespace {
 
+constexpr int MaxJobs = 256;
+
 struct UsageError {
     std::string message;
 };
@@ -120,6 +131,7 @@ struct Options {
     bool stats = false;
     long maxQuestions = 100;
     std::optional<double> resolLoop;
+    int jobs = 1;
     std::optional<std::string> file;
     bool help = false;
 };
@@ -161,9 +173,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 o.stats = true;
                 continue;
             }
-            static const char* const valued[] = {"--level",     "--count",         "--seed",
-                                                 "--cv3",       "--max-questions", "--resol-loop",
-                                                 "--min-rating"};
+            static const char* const valued[] = {"--level",      "--count",         "--seed",
+                                                 "--cv3",        "--max-questions", "--resol-loop",
+                                                 "--min-rating", "--jobs"};
             if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
                 throw UsageError{"unknown option " + name};
             if (!value) {
@@ -180,6 +192,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 o.cv3 = *value;
             else if (name == "--min-rating")
                 o.minRating = ParseMinRating(*value);
+            else if (name == "--jobs")
+                o.jobs = ParseInteger<int>(name, *value, 1, MaxJobs);
             else if (name == "--max-questions")
                 o.maxQuestions = ParseInteger<long>(name, *value, 0, 1000000000);
             else
@@ -205,10 +219,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (generate && o.file) throw UsageError{"generate reads no input"};
     if (!generate && (o.level || o.count != 1 || o.cv3 || o.minRating))
         throw UsageError{"--level, --count, --cv3 and --min-rating belong to generate"};
-    if (o.command == "rate" && (o.seed || o.resolLoop || o.maxQuestions != 100))
+    if (o.command == "rate" && (o.seed || o.resolLoop || o.maxQuestions != 100 || o.jobs != 1))
         throw UsageError{"rate takes no option besides --stats and its input"};
-    if (check && (o.seed || o.stats || o.resolLoop || o.maxQuestions != 100))
-        throw UsageError{"check takes no option besides its input"};
+    if (check && (o.seed || o.resolLoop || o.maxQuestions != 100))
+        throw UsageError{"check takes no option besides --stats, --jobs and its input"};
     if (o.cv3 && o.count != 1) throw UsageError{"--cv3 writes one puzzle: --count must be 1"};
     return o;
 }
@@ -249,42 +263,58 @@ public:
     void SetProgress(float) override {}
 };
 
+using Clock = std::chrono::steady_clock;
+
 // Installs the tool's platform, progress, random source and settings for one run, and puts
-// back what was there before.
+// back what was there before. With a seed, puzzle i draws from a generator seeded with seed + i,
+// so a puzzle's draws never depend on the puzzles before it nor on which worker makes it.
 class EngineSession {
 public:
-    EngineSession(CliPlatform& platform, const Options& o) {
-        mPlatform = Platform::Install(&platform);
+    EngineSession(CliPlatform& platform, const Options& o) : mPlatform(platform) {
+        mPrevious = Platform::Install(&platform);
         mSink = ExcelProcs::CurrentProgressSink();
         ExcelProcs::SetProgressSink(&mProgress);
         mOverrides = ExcelProcs::CurrentOverrides();
-        if (o.seed) {
-            mSeeded.emplace(*o.seed);
-            mRandom = ExcelProcs::SetRandomSource(&*mSeeded);
-            mRandomSet = true;
-        }
+        mRandom = ExcelProcs::CurrentRandomSource();
+        mSeed = o.seed;
+        // Workers without a seed still draw apart: one seed from the clock, shared out.
+        if (!mSeed && o.jobs > 1)
+            mSeed = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
         ExcelProcs::ResetStats();
     }
     ~EngineSession() {
-        if (mRandomSet) ExcelProcs::SetRandomSource(mRandom);
+        ExcelProcs::SetRandomSource(mRandom);
         ExcelProcs::SetOverrides(mOverrides);
         ExcelProcs::SetProgressSink(mSink);
-        Platform::Install(mPlatform);
+        Platform::Install(mPrevious);
     }
     EngineSession(const EngineSession&) = delete;
     EngineSession& operator=(const EngineSession&) = delete;
 
+    // Starts puzzle i (from 0): its draws, its questions, and a stream for its messages.
+    std::ostream& StartPuzzle(long i) {
+        mMessages.str(std::string());
+        mPlatform.NewPuzzle(mMessages);
+        if (mSeed) {
+            mSeeded.emplace(*mSeed + static_cast<std::uint64_t>(i));
+            ExcelProcs::SetRandomSource(&*mSeeded);
+        }
+        return mMessages;
+    }
+    // What the engine said during the puzzle.
+    std::string Messages() const { return mMessages.str(); }
+
 private:
-    Platform::IPlatform* mPlatform = nullptr;
+    CliPlatform& mPlatform;
+    Platform::IPlatform* mPrevious = nullptr;
     ExcelProcs::ProgressSink* mSink = nullptr;
     ShownProgress mProgress;
     ExcelProcs::Overrides mOverrides;
+    std::optional<std::uint64_t> mSeed;
     std::optional<ExcelProcs::StreamRandom> mSeeded;
     ExcelProcs::RandomSource* mRandom = nullptr;
-    bool mRandomSet = false;
+    std::ostringstream mMessages;
 };
-
-using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -296,7 +326,21 @@ std::string Number(double v) {
     return buffer;
 }
 
-void WriteStats(std::ostream& err, std::vector<double> times) {
+// The figures of a run, gathered from its puzzles' reports in input order.
+struct RunFigures {
+    std::vector<double> times;
+    ExcelProcs::Statistics stats;
+    long long guesses = 0;
+
+    void Add(const PuzzleReport& r) {
+        times.push_back(r.milliseconds);
+        AddTo(stats, r.stats);
+        guesses += r.guesses;
+    }
+};
+
+void WriteStats(std::ostream& err, RunFigures figures) {
+    std::vector<double>& times = figures.times;
     std::sort(times.begin(), times.end());
     const std::size_t n = times.size();
     double median = 0, p90 = 0, max = 0;
@@ -307,14 +351,14 @@ void WriteStats(std::ostream& err, std::vector<double> times) {
         p90 = times[std::max<std::size_t>(rank, 1) - 1];
         max = times.back();
     }
-    const ExcelProcs::Statistics& s = ExcelProcs::Stats();
+    const ExcelProcs::Statistics& s = figures.stats;
     err << "{\"count\":" << n << ",\"median_ms\":" << Number(median)
         << ",\"p90_ms\":" << Number(p90) << ",\"max_ms\":" << Number(max)
         << ",\"attempts\":" << s.attempts << ",\"questions\":" << s.questions
         << ",\"dead_ends\":" << s.deadEnds << ",\"stuck_fills\":" << s.stuckFills
         << ",\"time_limit_fills\":" << s.timeLimitFills << ",\"no_solution\":" << s.noSolution
         << ",\"backtracks\":" << s.backtracks << ",\"rejected_candidates\":" << s.rejectedCandidates
-        << "}\n";
+        << ",\"guesses\":" << figures.guesses << "}\n";
 }
 
 // The settings the engine would read, read once (unless a flag gives them).
@@ -348,14 +392,13 @@ void ApplySettings(const Options& o, bool needLevel) {
 bool SolvedConsistently(const PuzzleReader::Puzzle& givens, const PuzzleReader::Puzzle& answer) {
     for (std::size_t i = 0; i < 81; ++i)
         if (answer[i] == 0 || (givens[i] != 0 && givens[i] != answer[i])) return false;
-    return SolutionCount::Consistent(answer);
+    return Search::Consistent(answer);
 }
 
 constexpr long MinRatingTries = 100000;
 
 enum class Rated { Reached, Abandoned, OutOfTries };
 
-// Generates again while the puzzle in the ranges is rated below the technique.
 // The clues of a generated puzzle.
 PuzzleReader::Puzzle CluesOf(const EngineHandOver::Creation& creation) {
     PuzzleReader::Puzzle puzzle{};
@@ -364,51 +407,104 @@ PuzzleReader::Puzzle CluesOf(const EngineHandOver::Creation& creation) {
     return puzzle;
 }
 
-Rated GenerateRated(Techniques::Technique least, CliPlatform& platform,
-                    EngineHandOver::Creation& creation) {
+// Generates again while the puzzle is rated below the technique.
+Rated GenerateRated(Techniques::Technique least, EngineHandOver::Creation& creation) {
     for (long tries = 1; !CliRating::Reaches(CluesOf(creation), least); ++tries) {
         if (tries >= MinRatingTries) return Rated::OutOfTries;
-        platform.NewPuzzle();
         creation = EngineHandOver::Create();
         if (!creation.created) return Rated::Abandoned;
     }
     return Rated::Reached;
 }
 
+// Runs one puzzle's work, timed whole, with the engine's counters and the messages of that
+// puzzle alone.
+template <class F>
+PuzzleReport Reported(EngineSession& session, long i, F work) {
+    const Clock::time_point start = Clock::now();
+    PuzzleReport report;
+    std::ostream& messages = session.StartPuzzle(i);
+    const ExcelProcs::Statistics before = ExcelProcs::Stats();
+    work(report, messages);
+    report.stats = Since(before, ExcelProcs::Stats());
+    report.err = session.Messages() + report.err;
+    report.milliseconds = Milliseconds(Clock::now() - start);
+    return report;
+}
+
+using PuzzleWork = std::function<PuzzleReport(long)>;
+
+// Spreads the puzzles over the workers; prints each puzzle's lines in input order and, with
+// --stats, the figures of the whole run. The status is the worst of the puzzles'. print may
+// take a report's standard output instead (true).
+int RunPuzzles(const Options& o, long count, const PuzzleWork& work, std::ostream& out,
+               std::ostream& err, const std::function<bool(const PuzzleReport&)>& print = {}) {
+    RunFigures figures;
+    int status = ExitOk;
+    const auto take = [&](const PuzzleReport& r) {
+        if (!print || !print(r)) out << r.out;
+        err << r.err;
+        status = std::max(status, r.status);
+        figures.Add(r);
+    };
+    std::string error;
+    bool finished = true;
+    if (o.jobs <= 1) {
+        for (long i = 0; i < count; ++i)
+            take(work(i));
+    } else {
+        finished = WorkerPool::RunInOrder(
+            count, o.jobs, [&](long i) { return work(i).Encode(); },
+            [&](long, const std::string& bytes) { take(PuzzleReport::Decode(bytes)); }, error);
+    }
+    out.flush();
+    if (!finished) {
+        err << "corvane-cli: " << error << '\n';
+        status = std::max(status, ExitUnsolved);
+    }
+    if (o.stats) WriteStats(err, figures);
+    return status;
+}
+
 int Generate(const Options& o, std::ostream& out, std::ostream& err) {
     ApplySettings(o, true);
     CliPlatform platform(err, o.maxQuestions);
     EngineSession session(platform, o);
-    std::vector<double> times;
-    int status = ExitOk;
-    for (long i = 1; i <= o.count; ++i) {
-        platform.NewPuzzle();
-        const Clock::time_point start = Clock::now();
-        EngineHandOver::Creation creation = EngineHandOver::Create();
-        bool created = creation.created;
-        bool outOfTries = false;
-        if (created && o.minRating) {
-            const Rated rated = GenerateRated(*o.minRating, platform, creation);
-            created = rated == Rated::Reached;
-            outOfTries = rated == Rated::OutOfTries;
-        }
-        times.push_back(Milliseconds(Clock::now() - start));
-        if (!created) {
-            if (outOfTries)
-                err << "corvane-cli: puzzle " << i << " abandoned: no puzzle of " << MinRatingTries
-                    << " tries needed " << Techniques::Key(*o.minRating) << '\n';
-            else
-                err << "corvane-cli: puzzle " << i
-                    << " abandoned: the engine was told to stop after " << o.maxQuestions
-                    << " attempt-limit questions\n";
-            status = ExitUnsolved;
-            continue;
-        }
-        const PuzzleReader::Puzzle puzzle = CluesOf(creation);
-        if (!o.cv3) {
-            out << PuzzleReader::PuzzleLine(puzzle) << '\n';
-            continue;
-        }
+    bool cv3Failed = false;
+    const auto work = [&](long i) {
+        return Reported(session, i, [&](PuzzleReport& r, std::ostream& messages) {
+            EngineHandOver::Creation creation = EngineHandOver::Create();
+            bool created = creation.created;
+            bool outOfTries = false;
+            if (created && o.minRating) {
+                const Rated rated = GenerateRated(*o.minRating, creation);
+                created = rated == Rated::Reached;
+                outOfTries = rated == Rated::OutOfTries;
+            }
+            if (!created) {
+                if (outOfTries)
+                    messages << "corvane-cli: puzzle " << i + 1 << " abandoned: no puzzle of "
+                             << MinRatingTries << " tries needed " << Techniques::Key(*o.minRating)
+                             << '\n';
+                else
+                    messages << "corvane-cli: puzzle " << i + 1
+                             << " abandoned: the engine was told to stop after " << o.maxQuestions
+                             << " attempt-limit questions\n";
+                r.status = ExitUnsolved;
+                return;
+            }
+            r.out = PuzzleReader::PuzzleLine(CluesOf(creation)) + '\n';
+        });
+    };
+    // --cv3: the one puzzle goes to the file instead.
+    const auto print = [&](const PuzzleReport& r) {
+        if (!o.cv3) return false;
+        if (r.out.empty()) return true;
+        PuzzleReader::Puzzle puzzle{};
+        std::string error;
+        std::vector<PuzzleReader::Puzzle> read;
+        if (!PuzzleReader::ReadPuzzles(r.out, read, error) || read.size() != 1) return true;
+        puzzle = read[0];
         GridFileCodec::Squares squares{};
         for (std::size_t s = 0; s < squares.size(); ++s) {
             squares[s].value = puzzle[s];
@@ -416,12 +512,12 @@ int Generate(const Options& o, std::ostream& out, std::ostream& err) {
         }
         if (!FilesPaths::WriteFileAtomic(*o.cv3, GridFileCodec::FileText(squares))) {
             err << "corvane-cli: cannot write " << *o.cv3 << '\n';
-            status = ExitUsage;
+            cv3Failed = true;
         }
-    }
-    out.flush();
-    if (o.stats) WriteStats(err, times);
-    return status;
+        return true;
+    };
+    const int status = RunPuzzles(o, o.count, work, out, err, print);
+    return cv3Failed ? ExitUsage : status;
 }
 
 // Where a puzzle came from, for the messages: its line, or the grid file.
@@ -435,52 +531,56 @@ int Solve(const Options& o, const std::vector<PuzzleReader::Puzzle>& puzzles,
     ApplySettings(o, false);
     CliPlatform platform(err, o.maxQuestions);
     EngineSession session(platform, o);
-    std::vector<double> times;
-    int status = ExitOk;
-    for (std::size_t i = 0; i < puzzles.size(); ++i) {
-        const PuzzleReader::Puzzle& givens = puzzles[i];
-        platform.NewPuzzle();
-        const Clock::time_point start = Clock::now();
-        const EngineHandOver::Solution solution = EngineHandOver::Solve(givens);
-        times.push_back(Milliseconds(Clock::now() - start));
-        const PuzzleReader::Puzzle& result = solution.values;
-        out << PuzzleReader::PuzzleLine(result) << '\n';
-        // One line on standard error for every puzzle that did not get its one answer; repeated
-        // givens have had the engine's own message.
-        const std::string place = "corvane-cli: " + PuzzlePlace(o, i < lines.size() ? lines[i] : 0);
-        if (SolvedConsistently(givens, result)) {
-            if (SolutionCount::Count(givens, 2) > 1)
-                err << place << ": several solutions: one of them printed\n";
-            continue;
-        }
-        status = ExitUnsolved;
-        if (!SolutionCount::Consistent(givens)) continue;
-        if (solution.noSolution)
-            err << place << ": no solution\n";
-        else if (solution.declined)
-            err << place << ": not solved: stopped after " << o.maxQuestions
-                << " attempt-limit questions\n";
-        else
-            err << place << ": not solved: the time limit ended every attempt\n";
-    }
-    out.flush();
-    if (o.stats) WriteStats(err, times);
-    return status;
+    const auto work = [&](long i) {
+        return Reported(session, i, [&](PuzzleReport& r, std::ostream& messages) {
+            const auto at = static_cast<std::size_t>(i);
+            const PuzzleReader::Puzzle& givens = puzzles[at];
+            const EngineHandOver::Solution solution = EngineHandOver::Solve(givens);
+            r.guesses = solution.guesses;
+            const PuzzleReader::Puzzle& result = solution.values;
+            r.out = PuzzleReader::PuzzleLine(result) + '\n';
+            // One line on standard error for every puzzle that did not get its one answer;
+            // repeated givens have had the engine's own message.
+            const std::string place =
+                "corvane-cli: " + PuzzlePlace(o, at < lines.size() ? lines[at] : 0);
+            if (SolvedConsistently(givens, result)) {
+                if (solution.solutions > 1)
+                    messages << place << ": several solutions: one of them printed\n";
+                return;
+            }
+            r.status = ExitUnsolved;
+            if (!Search::Consistent(givens)) return;
+            if (solution.noSolution)
+                messages << place << ": no solution\n";
+            else if (solution.declined)
+                messages << place << ": not solved: stopped after " << o.maxQuestions
+                         << " attempt-limit questions\n";
+            else
+                messages << place << ": not solved: the time limit ended every attempt\n";
+        });
+    };
+    return RunPuzzles(o, static_cast<long>(puzzles.size()), work, out, err);
 }
 
-int Check(const std::vector<PuzzleReader::Puzzle>& puzzles, std::ostream& out) {
-    int status = ExitOk;
-    for (const PuzzleReader::Puzzle& givens : puzzles) {
-        const char* word = "invalid";
-        if (SolutionCount::Consistent(givens)) {
-            const int n = SolutionCount::Count(givens, 2);
-            word = n == 0 ? "none" : n == 1 ? "unique" : "multiple";
-        }
-        out << word << '\n';
-        if (word[0] != 'u') status = ExitUnsolved;
-    }
-    out.flush();
-    return status;
+int Check(const Options& o, const std::vector<PuzzleReader::Puzzle>& puzzles, std::ostream& out,
+          std::ostream& err) {
+    // No engine run and no draw: the session only keeps each puzzle's messages apart.
+    CliPlatform platform(err, o.maxQuestions);
+    EngineSession session(platform, o);
+    const auto work = [&](long i) {
+        return Reported(session, i, [&](PuzzleReport& r, std::ostream&) {
+            const PuzzleReader::Puzzle& givens = puzzles[static_cast<std::size_t>(i)];
+            const Search::Outcome found = Search::Run(givens, 2);
+            r.guesses = found.guesses;
+            const char* word = found.solutions == 1         ? "unique"
+                               : found.solutions > 1        ? "multiple"
+                               : Search::Consistent(givens) ? "none"
+                                                            : "invalid";
+            r.out = std::string(word) + '\n';
+            if (found.solutions != 1) r.status = ExitUnsolved;
+        });
+    };
+    return RunPuzzles(o, static_cast<long>(puzzles.size()), work, out, err);
 }
 
 }  // namespace
@@ -505,7 +605,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             err << "corvane-cli: " << error << '\n';
             return ExitUsage;
         }
-        if (o.command == "check") return Check(puzzles, out);
+        if (o.command == "check") return Check(o, puzzles, out, err);
         if (o.command == "rate")
             return CliRating::RateAll(puzzles, o.stats, out, err) ? ExitOk : ExitUnsolved;
         return Solve(o, puzzles, lines, out, err);

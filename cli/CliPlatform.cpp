@@ -11,6 +11,6 @@ Platform::Answer CliPlatform::MsgBox(const std::string& text, Platform::Buttons 
     std::string shown = text;
     for (char& c : shown)
         if (c == '\r') c = '\n';
-    mErr << shown << '\n';
+    *mErr << shown << '\n';
     return Platform::ButtonAnswer(buttons, defaultButton);
 }

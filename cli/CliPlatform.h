@@ -10,16 +10,19 @@
 // error stream.
 class CliPlatform final : public Platform::QuietPlatform {
 public:
-    CliPlatform(std::ostream& err, long maxQuestions) : mErr(err), mMaxQuestions(maxQuestions) {}
+    CliPlatform(std::ostream& err, long maxQuestions) : mErr(&err), mMaxQuestions(maxQuestions) {}
 
-    // Starts a new puzzle: its questions are counted from zero.
-    void NewPuzzle() { mPuzzleQuestions = 0; }
+    // Starts a new puzzle: its questions are counted from zero, and its messages go to err.
+    void NewPuzzle(std::ostream& err) {
+        mPuzzleQuestions = 0;
+        mErr = &err;
+    }
 
     Platform::Answer MsgBox(const std::string& text, Platform::Buttons buttons, Platform::Icon icon,
                             int defaultButton, int helpContext) override;
 
 private:
-    std::ostream& mErr;
+    std::ostream* mErr;
     long mMaxQuestions;
     long mPuzzleQuestions = 0;
 };

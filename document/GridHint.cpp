@@ -2,6 +2,7 @@
 #include "document/GridHint.h"
 
 #include "document/GridDocument.h"
+#include "engine/Search.h"
 #include "engine/SolutionCount.h"
 
 namespace GridHint {
@@ -64,9 +65,9 @@ Hint FindHint(const GridDocument& document) {
     Hint h;
     const Techniques::Grid values = Values(document);
     // Entries that some solution keeps are right, even in a puzzle with several solutions.
-    std::optional<Techniques::Grid> solution = Techniques::Solve(values);
+    std::optional<Techniques::Grid> solution = Search::Solve(values);
     if (!solution) {
-        solution = Techniques::Solve(Givens(document));
+        solution = Search::Solve(Givens(document));
         if (!solution) {
             h.kind = Kind::NoSolution;
             h.text = "Cette grille n'a pas de solution : vérifiez les chiffres de départ";

@@ -58,6 +58,10 @@ RandomSource* SetRandomSource(RandomSource* source) {
     return previous;
 }
 
+RandomSource* CurrentRandomSource() {
+    return internal::gEngine.random;
+}
+
 namespace internal {
 
 RandomSource& Random() {

@@ -91,6 +91,8 @@ private:
 // Installs the source of every draw (nullptr: the engine's clock-seeded generator). Returns the
 // previous one. A source seeded from a fixed number makes generation reproducible.
 RandomSource* SetRandomSource(RandomSource* source);
+// The source installed (nullptr: the engine's own).
+RandomSource* CurrentRandomSource();
 
 // Values that stand in for the settings: the command-line tool reads its flags or the settings
 // once, instead of a settings read per solve. An empty field reads the setting at its point of

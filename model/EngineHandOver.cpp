@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ExcelProcs.h"
+#include "engine/Search.h"
 #include "model/RangeClass.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
@@ -34,9 +35,8 @@ Squares ValuesOf(const RangeClass& range) {
     return values;
 }
 
-}  // namespace
-
-Solution Solve(const Squares& givens) {
+// The engine's randomized solver, through the two ranges.
+Solution SolveThroughRanges(const Squares& givens) {
     RangeClass problem;
     RangeClass answer;
     // Only the givens are written. The answer range is left empty: the engine's first pass
@@ -58,6 +58,27 @@ Solution Solve(const Squares& givens) {
     result.values = ValuesOf(answer);
     result.noSolution = ExcelProcs::NoSolution();
     result.cancelled = ExcelProcs::Cancelled();
+    return result;
+}
+
+}  // namespace
+
+Solution Solve(const Squares& givens) {
+    // Runs never overlap, the search's included: it would answer for a grid the engine is
+    // working on.
+    if (ExcelProcs::Running()) ErrorHandling::Raise(ErrorHandling::errInvalidArgument);
+    const Search::Outcome found = Search::Run(givens, 2);
+    Solution result;
+    if (found.solutions == 1) {
+        result.values = found.first;
+    } else if (found.solutions == 0 && Search::Consistent(givens)) {
+        result.values = givens;
+        result.noSolution = true;
+    } else {
+        result = SolveThroughRanges(givens);
+    }
+    result.solutions = found.solutions;
+    result.guesses = found.guesses;
     return result;
 }
 

@@ -14,13 +14,18 @@ namespace EngineHandOver {
 using Squares = ::Squares::Grid;
 
 struct Solution {
-    Squares values{};         // the answer range's values: the givens plus what was found
+    Squares values{};         // the answer: the givens plus what was found
     bool noSolution = false;  // the givens were proved to have no solution
     bool cancelled = false;   // the progress window was hidden
     bool declined = false;    // No at an attempt-limit question
+    int solutions = 0;        // 0, 1, or 2 for two or more; 0 also for repeated givens
+    long long guesses = 0;    // the guesses of the search that counted them
 };
 
-// Solves the givens (the non-zero squares).
+// Solves the givens (the non-zero squares). The search counts their solutions first: one
+// solution is the answer, none leaves the givens alone; givens with several solutions, or that
+// repeat a digit, go to the engine's randomized solver, which draws one answer (or shows the
+// duplicate message).
 Solution Solve(const Squares& givens);
 
 struct Creation {

@@ -37,7 +37,18 @@ bool Solves(const std::string& answer, const std::string& puzzle) {
     if (answer.size() != 81 || answer.find('.') != std::string::npos) return false;
     for (std::size_t i = 0; i < 81; ++i)
         if (puzzle[i] != '.' && puzzle[i] != '0' && puzzle[i] != answer[i]) return false;
-    return SolutionCount::Consistent(GridOf(answer));
+    const SolutionCount::Grid grid = GridOf(answer);
+    for (int u = 0; u < 9; ++u) {
+        unsigned row = 0, col = 0, block = 0;
+        for (int k = 0; k < 9; ++k) {
+            row |= 1u << grid[static_cast<std::size_t>(u * 9 + k)];
+            col |= 1u << grid[static_cast<std::size_t>(k * 9 + u)];
+            block |=
+                1u << grid[static_cast<std::size_t>((u / 3 * 3 + k / 3) * 9 + u % 3 * 3 + k % 3)];
+        }
+        if (row != 0x3FE || col != 0x3FE || block != 0x3FE) return false;
+    }
+    return true;
 }
 
 // The givens of a puzzle line with '.' for empty squares.
@@ -76,7 +87,10 @@ TEST(CliUsage, BadUsageExitsWithTwoAndSaysWhy) {
         {{"solve", "--level", "5"}, "belong to generate"},
         {{"solve", "--fast"}, "unknown option --fast"},
         {{"solve", "a", "b"}, "more than one input file"},
-        {{"check", "--stats"}, "check takes no option"},
+        {{"check", "--seed", "1"}, "check takes no option besides --stats, --jobs"},
+        {{"solve", "--jobs", "0"}, "--jobs needs an integer from 1 to 256, not '0'"},
+        {{"check", "--jobs=257"}, "--jobs needs an integer from 1 to 256"},
+        {{"rate", "--jobs", "2"}, "rate takes no option besides --stats"},
         {{"solve", "--stats=1"}, "--stats takes no value"},
     };
     for (const Case& c : cases) {
@@ -322,8 +336,8 @@ TEST(CliSolve, UnsolvablePuzzlesEndAtOnceWithoutAQuestion) {
             RunCli({"solve", "--max-questions", "0", "--stats", "--resol-loop", resolLoop}, input);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(Lines(r.out), (std::vector<std::string>{Givens(puzzles[0]), Givens(puzzles[1])}));
-        EXPECT_NE(r.err.find("\"attempts\":2,\"questions\":0,"), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("\"no_solution\":2,"), std::string::npos) << r.err;
+        // The exact search proves there is none: no fill is started.
+        EXPECT_NE(r.err.find("\"attempts\":0,\"questions\":0,"), std::string::npos) << r.err;
     }
 }
 
@@ -334,10 +348,86 @@ TEST(CliSolve, StatsAreOneJsonObject) {
     EXPECT_EQ(Lines(r.out).size(), 3u);
     const std::regex json(
         R"(\{"count":3,"median_ms":[0-9]+\.[0-9]+,"p90_ms":[0-9]+\.[0-9]+,"max_ms":[0-9]+\.[0-9]+,)"
-        R"("attempts":3,"questions":0,"dead_ends":0,"stuck_fills":0,"time_limit_fills":0,)"
-        R"("no_solution":0,"backtracks":0,"rejected_candidates":0\}
+        R"("attempts":0,"questions":0,"dead_ends":0,"stuck_fills":0,"time_limit_fills":0,)"
+        R"("no_solution":0,"backtracks":0,"rejected_candidates":0,"guesses":0\}
 )");
     EXPECT_TRUE(std::regex_match(r.err, json)) << r.err;
+    // check gives the same object; a puzzle with several solutions needs guesses to show it.
+    const Result c =
+        RunCli({"check", "--stats"}, easy[0] + "\n" + SetLines("two_solutions.txt")[0]);
+    EXPECT_EQ(c.out, "unique\nmultiple\n");
+    const std::regex checked(
+        R"(\{"count":2,"median_ms":[0-9]+\.[0-9]+,"p90_ms":[0-9]+\.[0-9]+,"max_ms":[0-9]+\.[0-9]+,)"
+        R"("attempts":0,"questions":0,"dead_ends":0,"stuck_fills":0,"time_limit_fills":0,)"
+        R"("no_solution":0,"backtracks":0,"rejected_candidates":0,"guesses":[1-9][0-9]*\}
+)");
+    EXPECT_TRUE(std::regex_match(c.err, checked)) << c.err;
+}
+
+// 64-bit FNV-1a of a text.
+std::uint64_t Hash(const std::string& text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// Puzzle i of a seeded run is the one puzzle of seed S + i. The hashes are those of the
+// one-puzzle runs of seeds 1..300 made before the clue choice worked on integers: the same
+// seed still gives the same puzzle, byte for byte.
+TEST(CliGenerate, ASeedGivesThePuzzlesItAlwaysGave) {
+    struct Case {
+        const char* level;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {"4", 0xa3809bb7cfb0bae4ull},
+        {"5", 0x57862675d01c2830ull},
+        {"6", 0xad629e2260842eccull},
+        {"7", 0xd7ad20a1501c5d99ull},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli({"generate", "--level", c.level, "--count", "300", "--seed", "1"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(Lines(r.out).size(), 300u);
+        EXPECT_EQ(Hash(r.out), c.hash) << "level " << c.level;
+    }
+    EXPECT_EQ(
+        RunCli({"generate", "--level", "5", "--seed", "3"}).out,
+        Lines(RunCli({"generate", "--level", "5", "--count", "3", "--seed", "1"}).out)[2] + "\n");
+}
+
+// Workers share the puzzles out; the output is in input order and the same whatever their
+// number, and each puzzle's message stays with it.
+TEST(CliJobs, AnyNumberOfWorkersGivesTheOutputOfOne) {
+    const std::vector<std::string> two = SetLines("two_solutions.txt");
+    const std::vector<std::string> none = SetLines("unsolvable.txt");
+    const std::vector<std::string> invalid = SetLines("invalid.txt");
+    std::string input;
+    for (int i = 0; i < 12; ++i)
+        input += two[static_cast<std::size_t>(i)] + "\n" + none[static_cast<std::size_t>(i)] +
+                 "\n" + invalid[static_cast<std::size_t>(i)] + "\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"generate", "--level", "4", "--count", "40", "--seed", "9"},
+        {"solve", "--seed", "4"},
+        {"check"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        const Result one = RunCli(command, input);
+        ASSERT_FALSE(one.out.empty()) << command[0];
+        for (const char* jobs : {"2", "3", "7", "64"}) {
+            std::vector<std::string> args = command;
+            args.insert(args.end(), {"--jobs", jobs});
+            const Result many = RunCli(args, input);
+            EXPECT_EQ(many.status, one.status) << command[0] << " " << jobs;
+            EXPECT_EQ(many.out, one.out) << command[0] << " " << jobs;
+            EXPECT_EQ(many.err, one.err) << command[0] << " " << jobs;
+        }
+    }
+    const Result stats = RunCli({"check", "--jobs", "5", "--stats"}, input);
+    EXPECT_NE(stats.err.find("{\"count\":36,"), std::string::npos) << stats.err;
 }
 
 TEST(CliCheck, OneWordPerPuzzle) {
