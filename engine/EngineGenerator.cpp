@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Generation: the seeded blocks of a complete grid, the clue choice and the puzzle test.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/EngineState.h"
+#include "engine/Search.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
@@ -19,62 +22,62 @@ int LevelSetting() {
     return Conversions::ToInteger(IniParamProcs::ReadSetting("Options", "LevelValue", "5"));
 }
 
-// The candidate puzzle held bold in the spare range, for the exact count.
-SolutionCount::Grid CluesOf(const Sheet& spare) {
-    SolutionCount::Grid grid{};
-    for (int s = 1; s <= 81; ++s) {
-        const clsXlCellClass& cell = *spare[s];
-        if (!cell.Font().Bold() || cell.Value().empty()) continue;
-        const double v = NumericValue(cell.Value());
-        grid[static_cast<std::size_t>(s - 1)] =
-            v >= 1 && v <= 9 ? static_cast<std::uint8_t>(v) : std::uint8_t{10};
-    }
-    return grid;
-}
-
-// The clue range takes the spare range's bold texts, bold, and empty texts elsewhere.
-void CopyBoldTexts(const Sheet& spare) {
-    Problem().ClearContents();
-    const Sheet& clues = ProblemCells();
-    for (int s = 1; s <= 81; ++s) {
-        const clsXlCellClass& from = *spare[s];
-        if (!from.Font().Bold()) continue;
-        clues[s]->SetValue(from.Value());
-        clues[s]->Font().SetBold(true);
-    }
-}
-
 // Squares 1..81 as bits 0..80.
 struct SquareSet {
     std::uint64_t lo = 0, hi = 0;
     void Add(int s) { (s <= 64 ? lo : hi) |= std::uint64_t{1} << ((s - 1) % 64); }
+    bool Has(int s) const { return ((s <= 64 ? lo : hi) >> ((s - 1) % 64)) & 1; }
     bool Meets(const SquareSet& other) const { return ((lo & other.lo) | (hi & other.hi)) != 0; }
 };
 
-// The smallest unavoidable sets of a complete grid: four squares on two rows of one band and two
-// columns of different stacks (or the same across), holding a, b / b, a. Swapping them gives
-// another complete grid, so a puzzle without a clue among them has two solutions at least: the
-// exact count need not be asked.
-struct Rectangles {
-    std::array<SquareSet, 486> sets;
+// Unavoidable sets of a complete grid: take two rows of one band and follow a digit of the
+// first row to the column where the second holds it, and on from there until the walk comes
+// back. The squares of such a cycle on the two rows hold the same digits on each row, so
+// swapping the two rows there gives another complete grid (each column and block only trades
+// two squares). The same holds for two columns of one stack. A puzzle without a clue in one
+// such set has two solutions at least: the exact count need not be asked. Cycles of two are
+// the rectangles a, b / b, a; the smaller sets come first, as they are missed most often.
+struct UnavoidableSets {
+    std::array<SquareSet, 18 * 4> sets;
     int count = 0;
 
-    explicit Rectangles(const std::array<int, 82>& grid) {
+    explicit UnavoidableSets(const std::array<int, 82>& grid) {
         auto at = [&](int r, int c) { return grid[static_cast<std::size_t>(SquareAt(r, c))]; };
-        for (int r1 = 1; r1 <= 9; ++r1)
-            for (int r2 = r1 + 1; r2 <= 9; ++r2)
-                for (int c1 = 1; c1 <= 9; ++c1)
-                    for (int c2 = c1 + 1; c2 <= 9; ++c2) {
-                        const bool sameBand = (r1 - 1) / 3 == (r2 - 1) / 3;
-                        const bool sameStack = (c1 - 1) / 3 == (c2 - 1) / 3;
-                        if (sameBand == sameStack) continue;
-                        if (at(r1, c1) != at(r2, c2) || at(r1, c2) != at(r2, c1)) continue;
-                        SquareSet& set = sets[static_cast<std::size_t>(count++)];
-                        set.Add(SquareAt(r1, c1));
-                        set.Add(SquareAt(r1, c2));
-                        set.Add(SquareAt(r2, c1));
-                        set.Add(SquareAt(r2, c2));
+        std::array<std::pair<int, SquareSet>, 18 * 4> found{};
+        int n = 0;
+        for (int across = 0; across < 2; ++across)
+            for (int a = 1; a <= 9; ++a)
+                for (int b = a + 1; b <= (a - 1) / 3 * 3 + 3; ++b) {
+                    // Line a and line b, as rows or (across) as columns.
+                    auto value = [&](int line, int i) {
+                        return across ? at(i, line) : at(line, i);
+                    };
+                    auto square = [&](int line, int i) {
+                        return across ? SquareAt(i, line) : SquareAt(line, i);
+                    };
+                    std::array<int, 10> where{};  // [v]: the position of v on line b
+                    for (int i = 1; i <= 9; ++i)
+                        where[static_cast<std::size_t>(value(b, i))] = i;
+                    if (where[0] != 0) return;  // an unfinished grid: no set is known
+                    unsigned seen = 0;
+                    for (int i = 1; i <= 9; ++i) {
+                        if ((seen >> i) & 1) continue;
+                        SquareSet set;
+                        int length = 0;
+                        for (int j = i; !((seen >> j) & 1);
+                             j = where[static_cast<std::size_t>(value(a, j))]) {
+                            seen |= 1u << j;
+                            set.Add(square(a, j));
+                            set.Add(square(b, j));
+                            ++length;
+                        }
+                        if (length < 9) found[static_cast<std::size_t>(n++)] = {length, set};
                     }
+                }
+        std::stable_sort(found.begin(), found.begin() + n,
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (int i = 0; i < n; ++i)
+            sets[static_cast<std::size_t>(count++)] = found[static_cast<std::size_t>(i)].second;
     }
 
     bool EachMeets(const SquareSet& clues) const {
@@ -84,16 +87,27 @@ struct Rectangles {
     }
 };
 
-}  // namespace
+// The clues a choice names: bit h of used[g] says that the square of block g holding h in the
+// answer is a clue.
+struct ClueChoice {
+    std::array<std::uint16_t, 10> used{};
+    bool Uses(int g, int h) const { return (used[static_cast<std::size_t>(g)] >> h) & 1; }
+};
 
-namespace detail {
+// RandomBetween(1, n) from the source at hand: the draws of a clue choice are most of its work.
+// floor of a value that is not negative is its truncation.
+inline int DrawUpTo(RandomSource& random, int n) {
+    if (n <= 1) return 1;
+    return static_cast<int>(static_cast<double>(random.Next()) * static_cast<double>(n)) + 1;
+}
 
-using namespace internal;
-
-void ChooseClues() {
+// The draws of a clue choice, on integers: the level, the dropped share, then a block and a
+// digit for each clue until every pair is chosen, starting anew after a hundred failed draws.
+ClueChoice DrawClues() {
+    RandomSource& random = Random();
     std::array<int, 82> blockList{};
     std::array<int, 82> digitList{};
-    std::array<std::array<bool, 10>, 10> used{};
+    ClueChoice choice;
     int n = 0;
     int m = 0;
     int failures = 0;
@@ -102,7 +116,7 @@ void ChooseClues() {
         if (fresh) {
             const int level = LevelSetting();
             const long long lists = (static_cast<long long>(level) - 1) * 9;
-            const int drop = static_cast<int>(std::floor(static_cast<double>(Random().Next()) * 9));
+            const int drop = static_cast<int>(std::floor(static_cast<double>(random.Next()) * 9));
             // The lists have 81 positions.
             if (lists > 81) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
             n = lists < 0 ? 0 : static_cast<int>(lists);
@@ -111,25 +125,24 @@ void ChooseClues() {
                 blockList[static_cast<std::size_t>(i)] = 1 + (i - 1) / (level - 1);
                 digitList[static_cast<std::size_t>(i)] = 1 + (i - 1) / (level - 1);
             }
-            used = {};
+            choice = ClueChoice{};
             failures = 0;
             fresh = false;
         }
         if (m <= 0) break;
-        const int p = RandomBetween(1, m);
+        const int p = DrawUpTo(random, m);
         const int g = blockList[static_cast<std::size_t>(p)];
         for (;;) {
-            const int q = RandomBetween(1, n);
+            const int q = DrawUpTo(random, n);
             const int h = digitList[static_cast<std::size_t>(q)];
-            auto& mark = used[static_cast<std::size_t>(g)][static_cast<std::size_t>(h)];
-            if (mark) {
+            if (choice.Uses(g, h)) {
                 if (++failures >= 100) {
                     fresh = true;
                     break;
                 }
                 continue;
             }
-            mark = true;
+            choice.used[static_cast<std::size_t>(g)] |= static_cast<std::uint16_t>(1u << h);
             digitList[static_cast<std::size_t>(q)] = digitList[static_cast<std::size_t>(n)];
             --n;
             blockList[static_cast<std::size_t>(p)] = blockList[static_cast<std::size_t>(m)];
@@ -138,56 +151,98 @@ void ChooseClues() {
             break;
         }
     }
+    return choice;
+}
 
-    const Sheet& clues = ProblemCells();
+// The answer range's values (0 for empty text), as the clue choice reads them: a value outside
+// 0..9 fails (9).
+std::array<int, 82> AnswerValues() {
+    std::array<int, 82> grid{};
     const Sheet& answer = AnswerCells();
+    for (int s = 1; s <= 81; ++s) {
+        const double value = Conversions::RoundHalfEven(NumericValue(answer[s]->Value()));
+        if (!(value >= 0 && value <= 9)) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+        grid[static_cast<std::size_t>(s)] = static_cast<int>(value);
+    }
+    return grid;
+}
+
+// Where each digit lies in each block of the answer: [g][h], 0 when block g lacks h.
+struct DigitSquares {
+    std::array<std::array<std::uint8_t, 10>, 10> at{};
+    explicit DigitSquares(const std::array<int, 82>& grid) {
+        for (int s = 1; s <= 81; ++s)
+            at[G.block[s]][static_cast<std::size_t>(grid[static_cast<std::size_t>(s)])] =
+                static_cast<std::uint8_t>(s);
+        for (auto& block : at)
+            block[0] = 0;
+    }
+};
+
+SquareSet CluesOf(const ClueChoice& choice, const DigitSquares& squares) {
+    SquareSet clues;
     for (int g = 1; g <= 9; ++g)
-        for (int i = 1; i <= 3; ++i)
-            for (int j = 1; j <= 3; ++j) {
-                const int r = (BlockBand(g) - 1) * 3 + i;
-                const int c = (BlockStack(g) - 1) * 3 + j;
-                clsXlCellClass& a = *answer[SquareAt(r, c)];
-                clsXlCellClass& k = *clues[SquareAt(r, c)];
-                const double value = Conversions::RoundHalfEven(NumericValue(a.Value()));
-                if (!(value >= 0 && value <= 9))
-                    ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
-                const int v = static_cast<int>(value);
-                if (used[static_cast<std::size_t>(g)][static_cast<std::size_t>(v)]) {
-                    a.Font().SetBold(true);
-                    k.Font().SetBold(true);
-                    k.SetLocked(true);
-                    k.SetValue(a.Value());
-                } else {
-                    a.Font().SetBold(false);
-                    k.Font().SetBold(false);
-                    k.SetLocked(false);
-                }
-            }
+        for (unsigned m = choice.used[static_cast<std::size_t>(g)] & 0x3FEu; m != 0; m &= m - 1) {
+            const int s = squares.at[static_cast<std::size_t>(g)][std::countr_zero(m)];
+            if (s != 0) clues.Add(s);
+        }
+    return clues;
+}
+
+// The marks of a choice in both ranges: clue squares bold in the answer range, bold and locked
+// in the clue range, with their texts when withTexts (every other clue text emptied).
+void MarkClues(const SquareSet& clues, bool withTexts) {
+    const Sheet& keys = ProblemCells();
+    const Sheet& answer = AnswerCells();
+    for (int s = 1; s <= 81; ++s) {
+        clsXlCellClass& a = *answer[s];
+        clsXlCellClass& k = *keys[s];
+        const bool clue = clues.Has(s);
+        a.Font().SetBold(clue);
+        k.Font().SetBold(clue);
+        k.SetLocked(clue);
+        if (clue)
+            k.SetValue(a.Value());
+        else if (withTexts)
+            k.SetValue(std::string());
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+using namespace internal;
+
+void ChooseClues() {
+    const ClueChoice choice = DrawClues();
+    MarkClues(CluesOf(choice, DigitSquares(AnswerValues())), false);
 }
 
 bool MakePuzzle() {
     // The exact count decides: a candidate with one solution is the puzzle, any other is
     // replaced by a new clue choice. No solver run is needed, so no attempt-limit question can
-    // come up during a generation.
+    // come up during a generation. The candidates are tried on integers; the ranges are marked
+    // once, for the last.
     Statistics& stats = gEngine.stats;
-    RangeClass spareRange;
-    const Sheet spare = SheetOf(spareRange);
     Platform::IPlatform& platform = Platform::Current();
     // The bar fills over each hundred candidates, then starts again.
     constexpr long long BarLength = 100;
     // The answer stays the same for every candidate.
-    std::array<int, 82> grid{};
-    for (int s = 1; s <= 81; ++s)
-        grid[static_cast<std::size_t>(s)] =
-            static_cast<int>(NumericValue(AnswerCells()[static_cast<std::size_t>(s)]->Value()));
-    const Rectangles rectangles(grid);
+    const std::array<int, 82> grid = AnswerValues();
+    const UnavoidableSets unavoidable(grid);
+    const DigitSquares squares(grid);
+    SquareSet clues;
     for (long long candidate = 1;; ++candidate) {
-        ChooseClues();
-        Answer().Copy(spareRange);
-        SquareSet clues;
-        for (int s = 1; s <= 81; ++s)
-            if (spare[static_cast<std::size_t>(s)]->Font().Bold()) clues.Add(s);
-        if (rectangles.EachMeets(clues) && SolutionCount::Count(CluesOf(spare), 2) == 1) break;
+        clues = CluesOf(DrawClues(), squares);
+        if (unavoidable.EachMeets(clues)) {
+            Search::Grid givens{};
+            for (int s = 1; s <= 81; ++s)
+                if (clues.Has(s))
+                    givens[static_cast<std::size_t>(s - 1)] =
+                        static_cast<std::uint8_t>(grid[static_cast<std::size_t>(s)]);
+            if (Search::Count(givens, 2) == 1) break;
+        }
         ++stats.rejectedCandidates;
         // Between candidates the window is live and read: Annuler stops at once, with the
         // last candidate in the ranges.
@@ -199,7 +254,7 @@ bool MakePuzzle() {
             break;
         }
     }
-    CopyBoldTexts(spare);
+    MarkClues(clues, true);
     return true;
 }
 
