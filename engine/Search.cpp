@@ -8,6 +8,15 @@
 #include "engine/EngineState.h"
 #include "engine/EngineSweeps.h"
 
+// The branching rule counts bits: with the processor's count instruction where it has one (a few
+// per cent on the hard sets; clones of the board's close for wider vector instructions gained
+// nothing).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define CORVANE_WITH_POPCOUNT [[gnu::target_clones("popcnt", "default")]]
+#else
+#define CORVANE_WITH_POPCOUNT
+#endif
+
 namespace Search {
 
 namespace {
@@ -86,7 +95,7 @@ inline int Popcount(std::uint64_t x) {
 
 // Among the squares with the fewest marks, the one whose digits are open in most of its peers:
 // whichever digit it takes, it closes the most marks.
-int BranchSquare(const BoardState& board) {
+CORVANE_WITH_POPCOUNT int BranchSquare(const BoardState& board) {
     const Bits128 fewest = FewestMarks(board);
     int best = 0, bestScore = -1;
     for (int w = 0; w < 2; ++w)
