@@ -97,10 +97,10 @@ bool NoGuessCanPass() {
     return true;
 }
 
-// ---- Many singles per pass. A pass used to place the first single FindSingle met; now it
-// places every single of the board as it stood. Singles agree with every solution the board
-// has, so on a board that has one the order cannot matter: the guesses meet the same boards.
-// Where singles disagree the board has no solution, and the pass says so.
+// ---- Many singles per pass. A pass places every single of the board as it stood, not only
+// the first FindSingle meets. Singles agree with every solution the board has, so on a board
+// that has one the order cannot matter: the guesses meet the same boards as one single a pass
+// would. Where singles disagree the board has no solution, and the pass says so.
 
 // The naked singles, each placed; when there is none, the hidden singles of the blocks, looked
 // for only among the digits whose marks changed since the last look. A dead square is a

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "engine/ExcelProcs.h"
-#include "engine/SolutionCount.h"
 #include "model/RangeClass.h"
 
 namespace ExcelProcs::internal {

@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine's entries and the one engine state they share. The work itself lives in the topic
-// files beside this one: EngineBoard, EngineSheets, EngineRandom, EngineFill, EngineSolver and
-// EngineGenerator.
+// The engine's entries and the one engine state they share. The work itself lives in the files
+// beside this one: EngineState.h (the state and the bit-board primitives), EngineBoard (geometry,
+// board operations, duplicate check), EngineSheets (the borrowed ranges and their texts),
+// EngineRandom (the generator and its draws), EngineFill (the randomized fill), EngineSweeps.h
+// (the sweeps the fill and the close share), EngineShadow (closing a board: the fill's shadow
+// board and the search's nodes), EngineSolver (the attempt loop and its question) and
+// EngineGenerator (seeded blocks, clue choice, the exact-count gate). Beside the engine and its
+// state: Search (the one deterministic search: solve and count), SolutionCount (its count under
+// the name its callers use), Techniques (the step-by-step solver of hints and ratings) and
+// wCancel (the progress window).
 #include "engine/ExcelProcs.h"
 
 #include "engine/EngineState.h"
