@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/ExcelProcs.h"
+#include "engine/Search.h"
 #include "model/RangeClass.h"
 #include "services/Platform.h"
 
@@ -223,6 +224,30 @@ void BenchAllocations(const std::string& dir) {
         ExcelProcs::CreateSheet(clues[i], solved[i]);
     std::printf("  100 generations at level 5: %ld allocations in %lld fills (%lld questions)\n",
                 allocations - before, ExcelProcs::Stats().attempts, ExcelProcs::Stats().questions);
+    overrides.level = 4;
+    ExcelProcs::SetOverrides(overrides);
+    ExcelProcs::ResetStats();
+    before = allocations;
+    for (std::size_t i = 0; i < clues.size(); ++i)
+        ExcelProcs::CreateSheet(clues[i], solved[i]);
+    std::printf("  100 generations at level 4: %ld allocations over %lld clue choices\n",
+                allocations - before, ExcelProcs::Stats().rejectedCandidates + 100);
+    for (const char* set : {"top1465.txt", "two_solutions.txt", "unsolvable.txt"}) {
+        std::vector<Search::Grid> grids;
+        for (const std::string& line : ReadSet(dir, set)) {
+            Search::Grid g{};
+            for (std::size_t k = 0; k < 81; ++k)
+                g[k] =
+                    line[k] >= '1' && line[k] <= '9' ? static_cast<std::uint8_t>(line[k] - '0') : 0;
+            grids.push_back(g);
+        }
+        before = allocations;
+        long long found = 0;
+        for (const Search::Grid& g : grids)
+            found += Search::Count(g, 2);
+        std::printf("  counting %s up to two: %ld allocations in %zu counts (%lld solutions)\n",
+                    set, allocations - before, grids.size(), found);
+    }
     ExcelProcs::SetOverrides({});
 }
 

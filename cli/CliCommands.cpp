@@ -543,7 +543,8 @@ int Solve(const Options& o, const std::vector<PuzzleReader::Puzzle>& puzzles,
             // repeated givens have had the engine's own message.
             const std::string place =
                 "corvane-cli: " + PuzzlePlace(o, at < lines.size() ? lines[at] : 0);
-            if (SolvedConsistently(givens, result)) {
+            // The search's one solution needs no second look.
+            if (solution.solutions == 1 || SolvedConsistently(givens, result)) {
                 if (solution.solutions > 1)
                     messages << place << ": several solutions: one of them printed\n";
                 return;

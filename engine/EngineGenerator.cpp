@@ -74,8 +74,12 @@ struct UnavoidableSets {
                         if (length < 9) found[static_cast<std::size_t>(n++)] = {length, set};
                     }
                 }
-        std::stable_sort(found.begin(), found.begin() + n,
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        // By length, in place: a generation allocates nothing.
+        std::sort(found.begin(), found.begin() + n, [&](const auto& x, const auto& y) {
+            return x.first < y.first ||
+                   (x.first == y.first && std::make_pair(x.second.lo, x.second.hi) <
+                                              std::make_pair(y.second.lo, y.second.hi));
+        });
         for (int i = 0; i < n; ++i)
             sets[static_cast<std::size_t>(count++)] = found[static_cast<std::size_t>(i)].second;
     }
