@@ -407,6 +407,8 @@ void wMain::Startup(const QString& commandLine) {
     });
     Guard(where, [&] {
         // A settings file that refused the defaults above still gives the default colours.
+        // One reading of the seven: the bad ones share one notice.
+        const ColorSlots::Pass colors;
         for (int i = 0; i < 7; ++i)
             ColorSlots::Colors[static_cast<std::size_t>(i)] = ColorSlots::Read(i);
     });

@@ -18,7 +18,8 @@ std::string Key(int slot);
 long Read(int slot);
 
 // While one lives, the seven slots are read and converted once, when the outermost starts: for
-// a window making its 81 views, or any other pass that draws many of them.
+// a window making its 81 views, or any other pass that draws many of them. The bad values it
+// finds share one notice.
 class Pass {
 public:
     Pass();

@@ -426,10 +426,32 @@ private slots:
             main->cmdValue_Click(5);
         }
         QCOMPARE(Scripted().boxes.size(), std::size_t{1});
-        QVERIFY(Scripted().boxes[0].text.find("« Color_3 »") != std::string::npos);
-        QVERIFY(Scripted().boxes[0].text.find("« rouge »") != std::string::npos);
+        QVERIFY(Scripted().boxes[0].text.find("«\u00A0Color_3\u00A0»") != std::string::npos);
+        QVERIFY(Scripted().boxes[0].text.find("«\u00A0rouge\u00A0»") != std::string::npos);
         QVERIFY(Scripted().boxes[0].text.find(env->IniPath()) != std::string::npos);
         QCOMPARE(main->Grids()[0]->ctrlCells(1)->LockedColor(), 255L);
+    }
+
+    // Every slot bad: the start names them all in one notice, and a new grid still opens, drawn
+    // in the defaults, without a notice of its own.
+    void badColoursShareOneNoticeAndNeverStopANewGrid() {
+        for (int i = 0; i < 7; ++i)
+            IniParamProcs::WriteSetting("Options", "Color_" + std::to_string(i), "rouge");
+        IniParamProcs::WriteSetting("Options", "NoSplash", "1");
+        Scripted().Reset();
+        main->Startup("");
+        QCOMPARE(Scripted().boxes.size(), std::size_t{1});
+        const std::string& text = Scripted().boxes[0].text;
+        for (const char* key : {"«\u00A0Color_0\u00A0» vaut «\u00A0rouge\u00A0»",
+                                "«\u00A0Color_6\u00A0» vaut «\u00A0rouge\u00A0»"})
+            QVERIFY2(text.find(key) != std::string::npos, text.c_str());
+        wGrid* grid = NewGrid();
+        QVERIFY(grid != nullptr);
+        QCOMPARE(main->Grids().size(), std::size_t{1});
+        QCOMPARE(Scripted().boxes.size(), std::size_t{1});
+        QCOMPARE(grid->ctrlCells(1)->LockedColor(), 255L);
+        QCOMPARE(grid->ctrlCells(1)->BackColor(), 16777215L);
+        QCOMPARE(grid->ctrlCells(1)->MaskColor(), 0L);
     }
 
     void activationDrivesCaptionAndStatusBar() {

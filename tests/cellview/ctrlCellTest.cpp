@@ -121,9 +121,10 @@ private slots:
         const auto boxes = Boxes();
         QCOMPARE(boxes.size(), std::size_t(1));
         const std::string ini = IniParamProcs::SettingsFilePath();
-        QCOMPARE(boxes[0].text, "La couleur « Color_3 » du fichier de paramètres « " + ini +
-                                    " » vaut « rouge », qui n'est pas une couleur.\r\nLa couleur "
-                                    "par défaut est utilisée à sa place.");
+        QCOMPARE(boxes[0].text,
+                 "La couleur «\u00A0Color_3\u00A0» du fichier de paramètres «\u00A0" + ini +
+                     "\u00A0» vaut «\u00A0rouge\u00A0», qui n'est pas une couleur.\r\nLa couleur "
+                     "par défaut est utilisée à sa place.");
         QVERIFY(boxes[0].icon == Platform::Icon::Exclamation);
     }
 
