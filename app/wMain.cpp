@@ -393,16 +393,20 @@ void wMain::Startup(const QString& commandLine) {
             line = line.mid(1, line.size() - 2);
         if (OpenGridFile(line)) opened = line;
     });
-    Guard(where, [&] {
+    const bool splashRead = Guard(where, [&] {
         if (Conversions::ToNumber(ReadSetting("Options", "NoSplash", "0")) != 1 && !mSplash)
             mSplash = wSplash::ShowSplash(this);
     });
     Guard(where, [&] {
         if (ReadSetting("Options", "Color_0", "").empty()) {
-            // First start: the preferences dialog writes every default.
-            wOptions defaults(this);
+            // First start: the preferences dialog writes every default. The user never opened
+            // it: a value it cannot read is reported here, unless this start already did.
+            wOptions defaults(this, wOptions::LoadReport::Keep);
             defaults.chkColorChanged->setChecked(true);
             defaults.WriteSettings();
+            const bool reported = !splashRead && defaults.LoadFailedKey() == "NoSplash";
+            if (defaults.LoadFailure() != 0 && !reported)
+                ErrorHandling::ReportError(where, defaults.LoadFailure());
         }
     });
     Guard(where, [&] {

@@ -140,7 +140,7 @@ QLineEdit* NewText(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
-wOptions::wOptions(QWidget* owner) : QDialog(owner) {
+wOptions::wOptions(QWidget* owner, LoadReport report) : QDialog(owner), mLoadReport(report) {
     setObjectName("wOptions");
     setWindowTitle(U("Préférences"));
     setModal(true);
@@ -294,45 +294,58 @@ void wOptions::BuildLevelPage(QFrame* page) {
 }
 
 void wOptions::Form_Load() {
-    Guard("wOptions.Form_Load", [&] {
-        for (int i = 1; i < 5; ++i) {
-            QFrame* frame = frmPages[static_cast<std::size_t>(i)];
-            if (tbsOnglets->count() < i) tbsOnglets->addTab(frame, QString());
-            tbsOnglets->setTabText(i - 1, frame->windowTitle());
-            frame->setFrameShape(QFrame::NoFrame);
-        }
-        tbsOnglets->setCurrentIndex(0);
-        tbsOnglets_Click();
+    if (mLoadReport == LoadReport::Show) {
+        Guard("wOptions.Form_Load", [&] { ReadSettings(); });
+        return;
+    }
+    try {
+        ReadSettings();
+    } catch (const std::exception& e) {
+        mLoadFailure = ErrorHandling::NumberOf(e);
+        mLoadFailedKey = mReading;
+    }
+}
 
-        for (int i = 0; i < 7; ++i) {
-            const std::string fallback = std::to_string(SwatchColor(i));
-            SetSwatchColor(
-                i, Conversions::ToInteger(ReadSetting("Options", ColorSlots::Key(i), fallback)));
-        }
+void wOptions::ReadSettings() {
+    for (int i = 1; i < 5; ++i) {
+        QFrame* frame = frmPages[static_cast<std::size_t>(i)];
+        if (tbsOnglets->count() < i) tbsOnglets->addTab(frame, QString());
+        tbsOnglets->setTabText(i - 1, frame->windowTitle());
+        frame->setFrameShape(QFrame::NoFrame);
+    }
+    tbsOnglets->setCurrentIndex(0);
+    tbsOnglets_Click();
 
-        const std::pair<const char*, QLineEdit*> texts[] = {
-            {"GridSize", txtGridSize}, {"MarginTop", txtMarginTop}, {"MarginLeft", txtMarginLeft}};
-        for (const auto& [key, edit] : texts)
-            edit->setText(
-                QString::fromStdString(ReadSetting("Options", key, edit->text().toStdString())));
+    const auto read = [this](const std::string& key, const std::string& fallback) {
+        mReading = key;
+        return ReadSetting("Options", key, fallback);
+    };
+    for (int i = 0; i < 7; ++i) {
+        const std::string fallback = std::to_string(SwatchColor(i));
+        SetSwatchColor(i, Conversions::ToInteger(read(ColorSlots::Key(i), fallback)));
+    }
 
-        const std::tuple<const char*, const char*, QCheckBox*> checks[] = {
-            {"LinesWidth", "0", chkLinesWidth},
-            {"NoSplash", "0", chkNoSplash},
-            {"ConfigOnNew", "1", chkConfigOnNew},
-            {"LevelAsk", "0", chkLevelAsk}};
-        for (const auto& [key, fallback, box] : checks)
-            box->setChecked(Conversions::ToInteger(ReadSetting("Options", key, fallback)) != 0);
+    const std::pair<const char*, QLineEdit*> texts[] = {
+        {"GridSize", txtGridSize}, {"MarginTop", txtMarginTop}, {"MarginLeft", txtMarginLeft}};
+    for (const auto& [key, edit] : texts)
+        edit->setText(QString::fromStdString(read(key, edit->text().toStdString())));
 
-        const int level = Conversions::ToInteger(ReadSetting("Options", "LevelValue", "5"));
-        if (level < 4 || level > 7) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
-        optLevelValue[static_cast<std::size_t>(level)]->setChecked(true);
+    const std::tuple<const char*, const char*, QCheckBox*> checks[] = {
+        {"LinesWidth", "0", chkLinesWidth},
+        {"NoSplash", "0", chkNoSplash},
+        {"ConfigOnNew", "1", chkConfigOnNew},
+        {"LevelAsk", "0", chkLevelAsk}};
+    for (const auto& [key, fallback, box] : checks)
+        box->setChecked(Conversions::ToInteger(read(key, fallback)) != 0);
 
-        const double r = Conversions::RoundHalfEven(
-            Conversions::LeadingNumber(ReadSetting("Options", "ResolLoop", "0")));
-        const int last = cboResolLoop->count() - 1;
-        cboResolLoop->setCurrentIndex(r < 0 || r > last ? 0 : static_cast<int>(r));
-    });
+    const int level = Conversions::ToInteger(read("LevelValue", "5"));
+    if (level < 4 || level > 7) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+    optLevelValue[static_cast<std::size_t>(level)]->setChecked(true);
+
+    const double r = Conversions::RoundHalfEven(Conversions::LeadingNumber(read("ResolLoop", "0")));
+    mReading.clear();
+    const int last = cboResolLoop->count() - 1;
+    cboResolLoop->setCurrentIndex(r < 0 || r > last ? 0 : static_cast<int>(r));
 }
 
 long wOptions::SwatchColor(int index) const {

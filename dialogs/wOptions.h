@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <array>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -19,8 +20,16 @@ class QTabWidget;
 class wOptions : public QDialog {
     Q_OBJECT
 public:
+    // Whether a value the load cannot read is reported at once (the dialog the user opens) or
+    // kept for the caller (the first start, which reports each fault once itself).
+    enum class LoadReport { Show, Keep };
     // Form_Load: builds the pages and reads every value.
-    explicit wOptions(QWidget* owner = nullptr);
+    explicit wOptions(QWidget* owner = nullptr, LoadReport report = LoadReport::Show);
+
+    // A load kept (LoadReport::Keep) that stopped on a value: the error number and the key
+    // being read; 0 and "" when the load completed.
+    long LoadFailure() const { return mLoadFailure; }
+    const std::string& LoadFailedKey() const { return mLoadFailedKey; }
 
     // The help context of the page in view (210, 220, 230 or 240), also held in the dynamic
     // property "helpContext" of the dialog for an F1 handler outside it.
@@ -86,6 +95,13 @@ private:
     // range printing accepts.
     bool PrintFieldsInRange();
 
+    // The body of Form_Load; mReading names the key it reads.
+    void ReadSettings();
+
     std::array<long, 7> mSwatch{};
     int mHelpContext = 0;
+    LoadReport mLoadReport = LoadReport::Show;
+    std::string mReading;
+    long mLoadFailure = 0;
+    std::string mLoadFailedKey;
 };

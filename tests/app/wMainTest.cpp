@@ -357,6 +357,33 @@ private slots:
         QCOMPARE(IniParamProcs::ReadSetting("Options", "Color_3", ""), std::string("255"));
     }
 
+    // A first start with one bad value: one report, by the start, whether the start reads the
+    // key itself or only the dialog that writes the defaults does.
+    void firstStartReportsABadValueOnce_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("read by the start and the dialog") << "NoSplash=vrai"
+                                                          << "Nr 13 ";
+        QTest::newRow("read by the dialog only") << "LevelValue=moyen"
+                                                 << "Nr 13 ";
+        QTest::newRow("level out of range") << "LevelValue=9"
+                                            << "Nr 9 ";
+    }
+    void firstStartReportsABadValueOnce() {
+        QFETCH(QString, line);
+        QFETCH(QString, error);
+        WriteWholeFile(env->IniPath(), "[Options]\r\n" + line.toStdString() + "\r\n");
+        Scripted().Reset();
+        main->Startup("");
+        QCOMPARE(Scripted().boxes.size(), std::size_t{1});
+        const std::string& text = Scripted().boxes[0].text;
+        QVERIFY2(text.find(error.toStdString()) != std::string::npos, text.c_str());
+        QVERIFY2(
+            text.find("Module : wMain\r\nObject : MDIForm\r\nEvent : Load") != std::string::npos,
+            text.c_str());
+        QVERIFY(!IniParamProcs::ReadSetting("Options", "Color_0", "").empty());
+    }
+
     // A print number out of range, already stored, is kept as it is for printing to report; the
     // first start still writes every default, and asks nothing.
     void firstStartKeepsAPrintNumberOutOfRange() {
@@ -681,8 +708,7 @@ private slots:
         IniParamProcs::SetIniValue("MRU", "1", file, ini);
         Scripted().boxes.clear();
         main->Startup("");
-        // The start-up reports it once (the preferences dialog that writes the first-start
-        // defaults reports its own reading of it).
+        // The start-up reports it once.
         int reports = 0;
         for (const auto& box : Scripted().boxes)
             reports += box.text.find("Nr 13") != std::string::npos &&
