@@ -327,8 +327,12 @@ void wOptions::ReadSettings() {
 
     const std::pair<const char*, QLineEdit*> texts[] = {
         {"GridSize", txtGridSize}, {"MarginTop", txtMarginTop}, {"MarginLeft", txtMarginLeft}};
-    for (const auto& [key, edit] : texts)
-        edit->setText(QString::fromStdString(read(key, edit->text().toStdString())));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        const auto& [key, edit] = texts[i];
+        mStoredTexts[i] = read(key, edit->text().toStdString());
+        edit->setText(QString::fromStdString(mStoredTexts[i]));
+        mShownTexts[i] = edit->text();
+    }
 
     const std::tuple<const char*, const char*, QCheckBox*> checks[] = {
         {"LinesWidth", "0", chkLinesWidth},
@@ -408,11 +412,17 @@ void wOptions::WriteSettings() {
         }
         RepaintGrids();
     }
-    // A decimal comma as typed in French is stored with the full stop.
-    for (const auto& [key, edit] :
-         {std::pair{"GridSize", txtGridSize}, std::pair{"MarginTop", txtMarginTop},
-          std::pair{"MarginLeft", txtMarginLeft}})
-        WriteSetting("Options", key, Conversions::WithFullStop(edit->text().toStdString()));
+    // A decimal comma as typed in French is stored with the full stop. A text left as it was
+    // shown is stored as it was read, bytes that are not UTF-8 included.
+    const std::pair<const char*, QLineEdit*> texts[] = {
+        {"GridSize", txtGridSize}, {"MarginTop", txtMarginTop}, {"MarginLeft", txtMarginLeft}};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        const auto& [key, edit] = texts[i];
+        const bool unchanged = !mShownTexts[i].isNull() && edit->text() == mShownTexts[i];
+        WriteSetting(
+            "Options", key,
+            unchanged ? mStoredTexts[i] : Conversions::WithFullStop(edit->text().toStdString()));
+    }
     WriteSetting("Options", "LinesWidth", Conversions::BoolText(chkLinesWidth->isChecked()));
     WriteSetting("Options", "NoSplash", Conversions::BoolText(chkNoSplash->isChecked()));
     WriteSetting("Options", "ConfigOnNew", Conversions::BoolText(chkConfigOnNew->isChecked()));

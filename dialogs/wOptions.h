@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <array>
 #include <string>
 
@@ -101,6 +102,9 @@ private:
     std::array<long, 7> mSwatch{};
     int mHelpContext = 0;
     LoadReport mLoadReport = LoadReport::Show;
+    // The three print texts as read and as shown: an unchanged one is written back as read.
+    std::array<std::string, 3> mStoredTexts;
+    std::array<QString, 3> mShownTexts;
     std::string mReading;
     long mLoadFailure = 0;
     std::string mLoadFailedKey;

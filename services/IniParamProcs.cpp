@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "services/Conversions.h"
 #include "services/FilesPaths.h"
+#include "services/Platform.h"
 #include "services/Text.h"
 
 namespace IniParamProcs {
@@ -81,6 +83,14 @@ LineView Classify(std::string_view text) {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
+// Text the store can read and rewrite line by line: no NUL byte (UTF-16 and UTF-32 hold one in
+// every ASCII character, binary data nearly always) and no UTF-16 byte order mark. Bytes that
+// are not UTF-8 are text all the same and kept as they are.
+bool ReadableAsText(std::string_view text) {
+    return text.find('\0') == text.npos && !text.starts_with("\xFF\xFE") &&
+           !text.starts_with("\xFE\xFF");
+}
+
 // Calls visit(line) for each line without its line end; visit returns false to stop. A UTF-8
 // byte order mark is skipped, and CR LF, LF and a CR alone each end a line.
 template <class Visit>
@@ -128,7 +138,7 @@ void ForEachKey(std::string_view text, std::string_view section,
 
 IniDocument IniDocument::Load(const std::string& file) {
     std::string text;
-    if (!FilesPaths::ReadFileText(file, text)) return {};
+    if (!FilesPaths::ReadFileText(file, text) || !ReadableAsText(text)) return {};
     return Parse(text);
 }
 
@@ -164,7 +174,8 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     const long found = FindKey(section, key);
     if (found >= 0) {
         Line& line = lines_[static_cast<std::size_t>(found)];
-        line = ParseLine(line.name + "=" + std::string(value));
+        // The same value keeps its line as it stands, blanks and all.
+        if (line.value != value) line = ParseLine(line.name + "=" + std::string(value));
         return true;
     }
     Line entry = ParseLine(std::string(key) + "=" + std::string(value));
@@ -254,17 +265,28 @@ std::uint64_t gStoreWrites = 0;
 // Writes the text as the file and tells the read cache what it now holds.
 void WriteOwnFile(const std::string& file, const std::string& text);
 
+// Moves the settings file that is not text aside, as "<name>.illisible", and tells the user
+// once. False, with nothing moved, for any other file or when the move fails.
+bool SetAsideUnreadable(const std::string& file, const std::string& text);
+
 // The document of a file whose rewrite is pending, or null.
 const IniDocument* PendingDocument(const std::string& file) {
     const PendingRewrite& p = Pending();
     return p.depth > 0 && !p.refused && p.file == file ? &p.doc : nullptr;
 }
 
-// Reads the file before its rewrite. False when it is there but cannot be read: it must not be
-// replaced by a file holding only the new keys.
-bool ReadBefore(const std::string& file, std::string& before, bool& existed) {
+// Reads the file before its rewrite. False when it is there but cannot be read, or not as
+// text: it must not be replaced by a file holding only the new keys. For a write, the settings
+// file that is not text is first set aside, and then written anew.
+bool ReadBefore(const std::string& file, std::string& before, bool& existed, bool forWrite) {
     existed = FilesPaths::ReadFileText(file, before);
-    if (existed) return true;
+    if (forWrite && existed && !ReadableAsText(before) && SetAsideUnreadable(file, before)) {
+        // Written anew, as a file that was not there.
+        existed = false;
+        before.clear();
+        return true;
+    }
+    if (existed) return ReadableAsText(before);
     struct stat st {};
     return ::stat(file.c_str(), &st) != 0 && errno == ENOENT;
 }
@@ -275,7 +297,7 @@ void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
     if (p.depth > 0 && (p.file.empty() || p.file == file)) {
         if (p.file.empty()) {
             p.file = file;
-            p.refused = !ReadBefore(file, p.before, p.existed);
+            p.refused = !ReadBefore(file, p.before, p.existed, true);
             p.doc = IniDocument::Parse(p.before);
         }
         if (!p.refused) change(p.doc);
@@ -283,7 +305,8 @@ void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
     }
     std::string before;
     bool existed = false;
-    if (!ReadBefore(file, before, existed) || (!existed && !createIfMissing)) return;
+    if (!ReadBefore(file, before, existed, createIfMissing) || (!existed && !createIfMissing))
+        return;
     IniDocument doc = IniDocument::Parse(before);
     if (!change(doc)) return;
     const std::string after = doc.Serialize();
@@ -391,7 +414,7 @@ const IniDocument& CachedDocument(const std::string& file) {
         cache.path.clear();
         return empty;
     }
-    cache.doc = IniDocument::Parse(text);
+    cache.doc = ReadableAsText(text) ? IniDocument::Parse(text) : IniDocument{};
     cache.own = false;
     Remember(cache, file, st);
     return cache.doc;
@@ -545,6 +568,42 @@ ReadBurst::~ReadBurst() {
 std::string SettingsFilePath() {
     return CurrentSettingsPath();
 }
+
+namespace {
+
+bool SetAsideUnreadable(const std::string& file, const std::string& text) {
+    if (file != CurrentSettingsPath()) return false;
+    // A file set aside before is never replaced: the next one takes a number.
+    std::string aside;
+    for (int n = 1; n <= 100 && aside.empty(); ++n) {
+        const std::string name = file + ".illisible" + (n == 1 ? "" : "." + std::to_string(n));
+        // A second name for the file itself keeps its bytes, owner and times; where the file
+        // system has no such names, a copy of the bytes read.
+        if (::link(file.c_str(), name.c_str()) == 0) {
+            aside = name;
+        } else if (errno != EEXIST && ::access(name.c_str(), F_OK) != 0) {
+            if (!FilesPaths::WriteFileAtomic(name, text)) return false;
+            aside = name;
+        }
+    }
+    if (aside.empty()) return false;
+    static std::set<std::string> told;
+    if (told.insert(file).second) {
+        try {
+            Platform::MsgBox(
+                Text::FrenchSpacing("Le fichier de paramètres « " + file +
+                                    " » ne peut pas être lu comme du texte.\r\nIl est gardé "
+                                    "tel quel sous le nom « " +
+                                    aside + " », et un nouveau fichier de paramètres le remplace."),
+                Platform::Buttons::OK, Platform::Icon::Exclamation);
+        } catch (...) {
+            // The store never fails visibly: a notice that cannot show changes nothing.
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 std::string ReadSetting(const std::string& section, const std::string& key,
                         const std::string& defaultValue) {

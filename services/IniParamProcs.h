@@ -11,8 +11,11 @@
 // "key=value" lines. Sections and keys are compared without regard to ASCII letter case; key
 // lines before the first header belong to the empty-named section, whose header is "[]".
 // Files are UTF-8 with CR LF line ends; a reader skips a byte order mark and takes LF or CR
-// alone for a line end too. The store never fails visibly: a refused write is ignored and a
-// failed read yields the default.
+// alone for a line end too. Bytes that are not UTF-8 are kept as they stand; a file holding a
+// NUL byte or a UTF-16 mark is no text: it reads as empty and is never rewritten, except the
+// settings file, which a write first keeps beside as "<name>.illisible" (the user is told once)
+// and then writes anew. Otherwise the store never fails visibly: a refused write is ignored
+// and a failed read yields the default.
 namespace IniParamProcs {
 
 // Longest value a reader ever sees, in characters.

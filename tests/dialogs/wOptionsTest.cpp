@@ -292,6 +292,18 @@ private slots:
             QCOMPARE(Option(ColorSlots::Key(i)), std::string("absent"));
     }
 
+    // A print text the user leaves alone is written back byte for byte, a Latin-1 byte that
+    // the field can only show as a replacement character included; a changed one as typed.
+    void okKeepsTheBytesOfAnUnchangedText() {
+        WriteSetting("Options", "GridSize", "12\xE9");
+        WriteSetting("Options", "MarginTop", "1\xE9");
+        wOptions d;
+        d.txtMarginTop->setText("20");
+        d.cmdCommands_Click(1);
+        QCOMPARE(IniParamProcs::ReadSetting("Options", "GridSize", ""), std::string("12\xE9"));
+        QCOMPARE(Option("MarginTop"), std::string("20"));
+    }
+
     void firstStartStoresEveryDefault() {
         // What the main window does on the very first start: never shown.
         wOptions d;

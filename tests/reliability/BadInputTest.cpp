@@ -97,13 +97,23 @@ private slots:
         clock.start();
         StartMain();
         qInfo("start-up took %lld ms", clock.elapsed());
-        QVERIFY2(Boxes().empty(), qPrintable(ErrorTexts()));
+        if (kind == "garbage") {
+            // Not text: kept beside as it was, the user told, and a new file written.
+            QCOMPARE(ReadWholeFile(ini + ".illisible"), text);
+            QCOMPARE(Boxes().size(), std::size_t{1});
+            QVERIFY(Boxes()[0].text.find("ne peut pas être lu comme du texte") !=
+                    std::string::npos);
+            QVERIFY(!IniParamProcs::ReadSetting("Options", "Color_0", "").empty());
+        } else {
+            QVERIFY2(Boxes().empty(), qPrintable(ErrorTexts()));
+        }
         for (int i = 0; i < 7; ++i)
             QCOMPARE(ColorSlots::Colors[static_cast<std::size_t>(i)],
                      ColorSlots::Defaults[static_cast<std::size_t>(i)]);
         if (kind == "read-only") QCOMPARE(ReadWholeFile(ini), text);
 
         // And the program works: a new grid takes a digit.
+        Boxes().clear();
         main->mnuFileNew_Click();
         wGrid* grid = main->ActiveGrid();
         QVERIFY(grid);

@@ -19,6 +19,7 @@
 
 #include "services/FilesPaths.h"
 #include "support/Fifo.h"
+#include "support/ScriptedPlatform.h"
 #include "support/TempEnv.h"
 
 namespace {
@@ -38,6 +39,12 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A literal's bytes, NULs included.
+template <std::size_t N>
+std::string Bytes(const char (&s)[N]) {
+    return std::string(s, N - 1);
 }
 
 class IniFile : public testing::Test {
@@ -607,6 +614,75 @@ TEST_F(SettingsFile, OperationsUseTheFileNamedByCorvaneIni) {
     }
     EXPECT_EQ(SettingsFilePath(), ini);
     EXPECT_EQ(ReadSetting("Options", "NoSplash", "0"), "0");
+}
+
+// Hostile settings files. What the store does not change keeps its bytes, those that are not
+// UTF-8 included; a file that is not text is never rewritten over: it is kept beside as
+// "<name>.illisible", the user is told once, and a new file takes the write.
+TEST_F(SettingsFile, HostileFilesKeepTheirBytesOrAreSetAside) {
+    const struct Case {
+        const char* name;
+        std::string before;
+        std::string after;  // "" when the file is set aside
+    } cases[] = {
+        {"latin1 value and folder",
+         "[Options]\r\nGridSize=12\xE9\r\n[Files]\r\nLastOpened=/home/l\xE9o/caf\xE9\r\n",
+         "[Options]\r\nGridSize=12\xE9\r\nNoSplash=1\r\n[Files]\r\nLastOpened=/home/l\xE9o/"
+         "caf\xE9\r\n"},
+        {"same value keeps its line", "[Options]\r\n  NoSplash = 1 \r\n; \xFF\xFE note\r\n",
+         "[Options]\r\n  NoSplash = 1 \r\n; \xFF\xFE note\r\n"},
+        {"lone CR and no final line end", "[Options]\rGridSize=120\r\n[Files]\nLastSaved=/x",
+         "[Options]\r\nGridSize=120\r\nNoSplash=1\r\n[Files]\r\nLastSaved=/x\r\n"},
+        {"utf-16 with its mark",
+         Bytes("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0s\0]\0\r\0\n\0G\0r\0i\0d\0S\0i\0z\0e\0=\0"
+               "9\0\r\0\n\0"),
+         ""},
+        {"utf-16 without a mark", Bytes("[\0O\0]\0\r\0\n\0"), ""},
+        {"binary",
+         Bytes("\x7F"
+               "ELF\x02\x01\x01\0\0\0[Options]\r\nNoSplash=0\r\n\x90\0"),
+         ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ini = TestDir() + "/hostile-" + std::to_string(++n) + ".ini";
+        ::setenv("CORVANE_INI", ini.c_str(), 1);
+        WriteWholeFile(ini, c.before);
+        Scripted().Reset();
+        if (c.after.empty()) {
+            EXPECT_EQ(ReadSetting("Options", "GridSize", "120"), "120");
+        }
+        WriteSetting("Options", "NoSplash", "1");
+        if (!c.after.empty()) {
+            EXPECT_EQ(ReadWholeFile(ini), c.after);
+            EXPECT_FALSE(fs::exists(ini + ".illisible"));
+            EXPECT_TRUE(Scripted().boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(ReadWholeFile(ini + ".illisible"), c.before);
+        EXPECT_EQ(ReadWholeFile(ini), "[Options]\r\nNoSplash=1\r\n");
+        ASSERT_EQ(Scripted().boxes.size(), 1u);
+        EXPECT_NE(Scripted().boxes[0].text.find("«\u00A0" + ini + ".illisible\u00A0»"),
+                  std::string::npos)
+            << Scripted().boxes[0].text;
+        // Told once: the same file unreadable again is set aside under the next name, silently.
+        WriteWholeFile(ini, c.before);
+        WriteSetting("Options", "NoSplash", "0");
+        EXPECT_EQ(ReadWholeFile(ini + ".illisible.2"), c.before);
+        EXPECT_EQ(ReadWholeFile(ini + ".illisible"), c.before);
+        EXPECT_EQ(Scripted().boxes.size(), 1u);
+    }
+}
+
+// Any other INI file that is not text is left as it is: the write is refused.
+TEST_F(IniFile, AFileThatIsNotTextIsNeverRewritten) {
+    const std::string binary = Bytes("[A]\r\nk=\0\x01\r\n");
+    Write(binary);
+    SetIniValue("A", "k", "v", file);
+    DeleteIniSection("A", file);
+    EXPECT_EQ(Text(), binary);
+    EXPECT_FALSE(fs::exists(file + ".illisible"));
 }
 
 // A number setting typed with a French decimal comma reads with the full stop, whatever the
