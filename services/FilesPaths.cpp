@@ -52,9 +52,10 @@ namespace {
 
 FileIdentity IdentityFrom(const struct stat& st) {
     return FileIdentity{
-        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-        static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-        static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+        static_cast<std::uint64_t>(st.st_dev),         static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::int64_t>(st.st_size),         static_cast<std::int64_t>(st.st_mtim.tv_sec),
+        static_cast<std::int64_t>(st.st_mtim.tv_nsec), static_cast<std::int64_t>(st.st_ctim.tv_sec),
+        static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
 }
 
 }  // namespace
@@ -176,16 +177,17 @@ bool WriteFileAtomic(const std::string& file, const std::string& text, FileIdent
             done += static_cast<std::size_t>(n);
     }
     ok = ok && ::fsync(fd) == 0;
-    // The renamed file keeps the temporary file's inode, size and modification time.
-    struct stat written {};
-    ok = ok && ::fstat(fd, &written) == 0;
-    ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(pattern.c_str(), target.c_str()) == 0;
+    // Taken through the descriptor after the rename, which sets the change time: the identity
+    // of the inode now at the target, whoever renames over it next.
+    struct stat written {};
+    const bool known = ok && ::fstat(fd, &written) == 0;
+    ::close(fd);
     if (!ok) {
         ::unlink(pattern.c_str());
         return false;
     }
-    if (identity) *identity = IdentityFrom(written);
+    if (identity) *identity = known ? IdentityFrom(written) : FileIdentity{};
     const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd >= 0) {
         ::fsync(dirfd);

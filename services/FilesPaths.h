@@ -29,10 +29,13 @@ std::string FileDialog(Platform::Owner owner, const std::string& filter, bool sa
                        const std::string& title, int& filterIndex);
 
 // Which version of a file is on disk: it changes whenever the file is rewritten or replaced.
+// The change time is in it because no program can put it back, as touch -r does the
+// modification time.
 struct FileIdentity {
     std::uint64_t device = 0, inode = 0;
     std::int64_t size = -1;
     std::int64_t mtimeSec = 0, mtimeNsec = 0;
+    std::int64_t ctimeSec = 0, ctimeNsec = 0;
     bool operator==(const FileIdentity&) const = default;
 };
 // The identity of the file at the path now; nothing when there is none.

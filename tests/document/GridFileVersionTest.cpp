@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "document/GridDocument.h"
 #include "document/GridFileCodec.h"
@@ -94,6 +98,33 @@ TEST_F(GridFileVersion, AnOutsideRewriteIsNoticed) {
     ASSERT_TRUE(doc.LoadFile(file));
     doc.EnterValue(5, 5, Playing);
     WriteWholeFile(file, "[]\r\n81=8|1|0\r\n");  // same size, same inode
+    EXPECT_FALSE(doc.SaveFile(file));
+    EXPECT_EQ(Scripted().boxes.size(), 1u);
+    EXPECT_EQ(SquareInFile(file, 81), 8);
+}
+
+// The same in-place rewrite with its modification time put back, as touch -r does: the change
+// time, which no program can set, still tells.
+TEST_F(GridFileVersion, AnOutsideRewriteWithItsTimePutBackIsNoticed) {
+    GridDocument doc;
+    ASSERT_TRUE(doc.LoadFile(file));
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    doc.EnterValue(5, 5, Playing);
+    // Past the coarsest tick of the change time, whatever the file system.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int fd = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const std::string outside = "[]\r\n81=8|1|0\r\n";
+    ASSERT_EQ(::pwrite(fd, outside.data(), outside.size(), 0),
+              static_cast<ssize_t>(outside.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_FALSE(doc.SaveFile(file));
     EXPECT_EQ(Scripted().boxes.size(), 1u);
     EXPECT_EQ(SquareInFile(file, 81), 8);
