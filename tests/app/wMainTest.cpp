@@ -493,6 +493,41 @@ private slots:
         QVERIFY(main->Cell() == nullptr);
     }
 
+    // Names with blanks at their ends, stored in quotes at shutdown, reopen from the menu after
+    // the next start.
+    void aRecentNameWithBlankEndsReopens_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("both ends and a comma") << " blanc devant, blanc final.cv3 ";
+        QTest::newRow("tab at the end") << "tabulation.cv3\t";
+        QTest::newRow("in quotes") << "\"entre guillemets\".cv3";
+    }
+    void aRecentNameWithBlankEndsReopens() {
+        QFETCH(QString, name);
+        const std::string file = env->Path(name.toStdString());
+        IniParamProcs::WriteSetting("Options", "NoSplash", "1");
+        main->Startup("");
+        Select(NewGrid(), 1);
+        main->cmdValue_Click(5);
+        Scripted().fileAnswers = {file};
+        main->mnuFileSave_Click();
+        QCOMPARE(main->ActiveGrid()->Path(), file);
+        QVERIFY(main->close());
+        Scripted().Reset();
+        main = std::make_unique<wMain>();
+        main->show();
+        main->Startup("");
+        QCOMPARE(main->RecentFiles().Count(), 1);
+        QCOMPARE(main->RecentFiles().Tag(1).toStdString(), file);
+        QAction* entry = nullptr;
+        for (QAction* a : main->findChild<QMenu*>("mnuFile")->actions())
+            if (a->objectName() == "mnuFileMRU1") entry = a;
+        QVERIFY(entry);
+        entry->trigger();
+        QCOMPARE(main->Grids().size(), std::size_t{1});
+        QCOMPARE(main->Grids()[0]->Path(), file);
+        QVERIFY(Scripted().boxes.empty());
+    }
+
     void gridMenuListsTheWindowsWithTheActiveOneChecked() {
         NewGrid();
         wGrid* second = NewGrid();
