@@ -59,6 +59,12 @@ std::string ToBytes(const QString& text) {
     return bytes;
 }
 
+QString FromLocalUrl(const QUrl& url) {
+    const QByteArray bytes =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return FromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 QString CommandLine(int argc, const char* const* argv) {
     QString line;
     for (int i = 1; i < argc; ++i) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace PathText {
 
 QString FromBytes(std::string_view bytes);
 std::string ToBytes(const QString& text);
+
+// The local file of a file URL, its percent-encoded bytes decoded as the system's bytes: a
+// name that is not UTF-8 (a Latin-1 name a file manager sends as %E9) is found again.
+// QUrl::toLocalFile would decode it as UTF-8 and replace such a byte.
+QString FromLocalUrl(const QUrl& url);
 
 // The text after the program name, taken whole as one path.
 QString CommandLine(int argc, const char* const* argv);

@@ -1041,7 +1041,7 @@ void wMain::OpenDroppedFiles(const QMimeData& data) {
     Guard("wMain.MDIForm_OLEDragDrop", [&] {
         for (const QUrl& url : data.urls()) {
             if (!url.isLocalFile()) continue;
-            const QString path = url.toLocalFile();
+            const QString path = PathText::FromLocalUrl(url);
             if (OpenGridFile(path)) RecentFiles().Add(path);
         }
     });

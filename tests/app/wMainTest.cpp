@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/MostRecentFilesClass.h"
+#include "app/PathText.h"
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "document/GridFileCodec.h"
@@ -818,6 +819,33 @@ private slots:
         QCOMPARE(main->RecentFiles().Count(), 3);
         QCOMPARE(main->RecentFiles().Tag(1), QString::fromStdString(b));
         QCOMPARE(main->RecentFiles().Tag(3), QString::fromStdString(c));
+    }
+
+    // Dropped names as a file manager sends them, percent-encoded: one that is not UTF-8 (a
+    // Latin-1 name) opens as it does from the command line, and so do the others.
+    void droppedNamesOpenWhateverTheirBytes_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("latin-1") << QByteArray("caf\xE9 d\xE9j\xE0.cv3")
+                                 << QByteArray("caf%E9%20d%E9j%E0.cv3");
+        QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9.cv3") << QByteArray("caf%C3%A9.cv3");
+        QTest::newRow("percent and hash")
+            << QByteArray("100% #1.cv3") << QByteArray("100%25%20%231.cv3");
+    }
+    void droppedNamesOpenWhateverTheirBytes() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, encoded);
+        const std::string file = env->Path(name.toStdString());
+        WriteWholeFile(file, GridFile("1=5|1|0\r\n"));
+        QMimeData data;
+        data.setUrls({QUrl::fromEncoded(
+            "file://" + QUrl::toPercentEncoding(QString::fromStdString(env->Dir()), "/") + "/" +
+            encoded)});
+        main->OpenDroppedFiles(data);
+        QCOMPARE(main->Grids().size(), std::size_t{1});
+        QCOMPARE(QByteArray::fromStdString(main->Grids()[0]->Path()),
+                 QByteArray::fromStdString(file));
+        QCOMPARE(PathText::ToBytes(main->RecentFiles().Tag(1)), file);
     }
 
     // A recent entry whose file is gone is reported and removed; the last one hides the
