@@ -241,7 +241,7 @@ bool PlayAids::PasteGrid(const QString& text) {
         }
         Platform::Current().SetBusyCursor(true);
         wGrid* grid = mMain.NewGridWindow();
-        grid->SetCaption("Grille");
+        grid->SetCaption(mMain.NextGridCaption());
         grid->LoadPuzzle(parsed.puzzle);
         mMain.FitGrids();
         mMain.ShowGridWindow(grid);

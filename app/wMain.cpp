@@ -598,6 +598,10 @@ wGrid* wMain::NewGridWindow() {
     return grid;
 }
 
+QString wMain::NextGridCaption() {
+    return QString("Grille%1").arg(++mNewGridCounter);
+}
+
 void wMain::FocusPalette(bool forward) {
     mAids->FocusPalette(forward);
 }
@@ -701,8 +705,7 @@ void wMain::mnuFileNew_Click() {
     Guard("wMain.mnuFileNew_Click", [&] {
         Platform::Current().SetBusyCursor(true);
         wGrid* grid = NewGridWindow();
-        ++mNewGridCounter;
-        grid->SetCaption(QString("Grille%1").arg(mNewGridCounter));
+        grid->SetCaption(NextGridCaption());
         FitGrids();
         if (!mnuGridConfig->isChecked()) mnuGridConfig_Click();
         ShowGridWindow(grid);

@@ -74,6 +74,8 @@ public:
     QMdiArea* MdiArea() const { return mMdi; }
     // A new grid window inside its sub-window, created and loaded but not shown.
     wGrid* NewGridWindow();
+    // The caption of the next grid made from nothing (new or pasted): "Grille" and the count.
+    QString NextGridCaption();
     // Shows a grid window made by NewGridWindow and makes it the active one.
     void ShowGridWindow(wGrid* grid);
     // Closes a grid window through its own closing rules; true when it closed.

@@ -303,10 +303,18 @@ private slots:
 
     // --- Puzzle strings --------------------------------------------------------------------
 
+    // Pasted grids are numbered with the new ones, so the window list tells them apart.
+    void pastedGridsAreNumberedAsNewGridsAre() {
+        QCOMPARE(Paste()->Caption(), QString("Grille1"));
+        main->mnuFileNew_Click();
+        QCOMPARE(main->ActiveGrid()->Caption(), QString("Grille2"));
+        QCOMPARE(Paste()->Caption(), QString("Grille3"));
+    }
+
     void copyThenPasteOpensTheGivensLocked() {
         wGrid* grid = Paste();
         QVERIFY(grid);
-        QCOMPARE(grid->Caption(), QString("Grille"));
+        QCOMPARE(grid->Caption(), QString("Grille1"));
         int givens = 0;
         for (int i = 1; i <= 81; ++i) {
             ctrlCell* view = grid->ctrlCells(i);
