@@ -327,6 +327,13 @@ bool PlayAids::eventFilter(QObject* watched, QEvent* event) {
         FocusGrid();
         return true;
     }
+    // A digit goes to the current square, as one typed on the grid does.
+    const QString text = key->text();
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '9' &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        mMain.cmdValue_Click(text[0].unicode() - '0');
+        return true;
+    }
     return false;
 }
 

@@ -241,6 +241,31 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
     }
 
+    // A digit typed while a palette button has the focus goes to the current square, as one
+    // typed on the grid: entered when allowed, one beep when refused.
+    void aDigitTypedOnThePaletteGoesToTheCurrentSquare() {
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        wGrid* grid = Paste();
+        ctrlCell* view = grid->ctrlCells(1);
+        view->setFocus();
+        view->DoSelect();
+        QTest::keyClick(view, Qt::Key_Tab);
+        QPushButton* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(focused);
+        Scripted().beeps = 0;
+        // Square 1 takes 2, 5, 6 and 8 (see Easy).
+        QTest::keyClick(focused, Qt::Key_5);
+        QCOMPARE(view->Value(), std::uint8_t(5));
+        QCOMPARE(Scripted().beeps, 0);
+        QTest::keyClick(view, Qt::Key_Tab);
+        focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_1, Qt::KeypadModifier);
+        QCOMPARE(view->Value(), std::uint8_t(5));
+        QCOMPARE(Scripted().beeps, 1);
+    }
+
     void aGridCanBeGeneratedPlayedAndFinishedFromTheKeyboard() {
         IniParamProcs::WriteSetting("Options", "LevelAsk", "1");
         // "Difficile": few givens, so the first empty square has more than one candidate.
