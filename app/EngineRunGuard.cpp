@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -21,8 +22,12 @@ bool IsInput(QEvent::Type type, bool& beeps) {
         case QEvent::Drop:
             beeps = true;
             return true;
-        case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
+            beeps = true;
+            return true;
+        case QEvent::KeyRelease:
+            beeps = true;  // ends the key's beep; a release itself never beeps
+            return true;
         case QEvent::MouseButtonRelease:
         case QEvent::Wheel:
         case QEvent::ContextMenu:
@@ -94,6 +99,34 @@ bool EngineRunGuard::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop) event->ignore();
-    if (beeps) Platform::Beep();
+    if (beeps && OneBeepPerKey(event)) Platform::Beep();
+    return true;
+}
+
+bool EngineRunGuard::OneBeepPerKey(const QEvent* event) {
+    // One key makes a shortcut query, maybe a shortcut, and a press: the first of them beeps,
+    // the rest until its release do not. Modifier keys alone and repeats never beep.
+    const auto type = event->type();
+    if (type == QEvent::KeyRelease) {
+        if (static_cast<const QKeyEvent*>(event)->key() == mBeepedKey) mBeepedKey = 0;
+        return false;
+    }
+    if (type == QEvent::Shortcut) return mBeepedKey == 0;
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return true;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    switch (key->key()) {
+        case Qt::Key_Control:
+        case Qt::Key_Shift:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+            return false;
+        default:
+            break;
+    }
+    if (key->isAutoRepeat() || key->key() == mBeepedKey) return false;
+    mBeepedKey = key->key();
     return true;
 }

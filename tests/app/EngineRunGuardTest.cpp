@@ -110,7 +110,8 @@ private slots:
         });
         Scripted().answers = {Platform::Answer::OK};  // "Attention, vous allez résoudre..."
         main->mnuHelpSolve_Click();
-        QCOMPARE(beeps, 6);
+        // One per key or click; the drop, sent outside a drag, opens nothing and stays silent.
+        QCOMPARE(beeps, 5);
         QVERIFY(!closeAccepted);
         QVERIFY(boxClicked);
         QVERIFY(solved);
@@ -123,6 +124,36 @@ private slots:
         // After the run, input acts again.
         QTest::mouseClick(ToolButton("mnuFileNew"), Qt::LeftButton);
         QCOMPARE(main->Grids().size(), size_t(3));
+    }
+
+    // One beep per refused action, however many events it makes: the modifier keys of a
+    // shortcut, the release of a click and the shortcut the keys make beep no more.
+    void eachRefusedActionBeepsOnce() {
+        wGrid* grid = NewGrid();
+        grid->ctrlCells(1)->DoSelect();
+        const auto withControl = [this](Qt::Key key) {
+            QTest::keyPress(main.get(), Qt::Key_Control);
+            QTest::keyClick(main.get(), key, Qt::ControlModifier);
+            QTest::keyRelease(main.get(), Qt::Key_Control, Qt::ControlModifier);
+        };
+        std::vector<int> beeps;
+        AtFirstYield([&] {
+            const auto count = [&](const std::function<void()>& action) {
+                const int before = Scripted().beeps;
+                action();
+                beeps.push_back(Scripted().beeps - before);
+            };
+            count([&] { QTest::mouseClick(main->cmdValue[3], Qt::LeftButton); });
+            count([&] { withControl(Qt::Key_V); });
+            count([&] { withControl(Qt::Key_N); });
+            count([&] { withControl(Qt::Key_X); });
+            count([&] { QTest::keyClick(main.get(), Qt::Key_F5); });
+            count([&] { QTest::mouseClick(ToolButton("mnuFileNew"), Qt::LeftButton); });
+        });
+        Scripted().answers = {Platform::Answer::OK};
+        main->mnuHelpSolve_Click();
+        QCOMPARE(beeps, std::vector<int>({1, 1, 1, 1, 1, 1}));
+        QCOMPARE(main->Grids().size(), size_t(1));
     }
 
     void doubleGenerateAndF5DuringAGenerationAreRefused() {
