@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PlayAids.h"
 
+#include "app/ClockLabel.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <vector>
 
+#include "app/ClockLabel.h"
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "document/EntryRefusal.h"
@@ -113,7 +116,8 @@ void PlayAids::BuildActions() {
 void PlayAids::BuildStatusPanels() {
     mMessage = new QLabel(&mMain);
     mMessage->setObjectName("message");
-    mClock = new QLabel(&mMain);
+    // The time is its description to a screen reader, read when asked.
+    mClock = new ClockLabel(&mMain);
     mClock->setObjectName("clock");
     mClock->setAccessibleName("Temps de jeu");
     mClock->setMinimumWidth(mClock->fontMetrics().horizontalAdvance("00:00:00") + 12);
@@ -341,7 +345,9 @@ bool PlayAids::eventFilter(QObject* watched, QEvent* event) {
 
 void PlayAids::BuildInvitation() {
     QMdiArea* area = mMain.MdiArea();
-    auto* frame = new QFrame(area->viewport());
+    // Over the client area but not inside it: a screen reader lists only the grid windows of
+    // the area, and must see the panel too.
+    auto* frame = new QFrame(mMain.centralWidget());
     frame->setObjectName("invitation");
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setAutoFillBackground(true);
@@ -371,12 +377,15 @@ void PlayAids::BuildInvitation() {
 
 void PlayAids::PlaceInvitation() {
     if (!mInvitation) return;
-    const QSize area = mMain.MdiArea()->viewport()->size();
+    QWidget* viewport = mMain.MdiArea()->viewport();
+    const QSize area = viewport->size();
+    const QPoint origin = viewport->mapTo(mInvitation->parentWidget(), QPoint(0, 0));
     const int width = std::min(420, std::max(200, area.width() - 20));
     int height = mInvitation->layout()->totalHeightForWidth(width);
     if (height < 0) height = mInvitation->sizeHint().height();
-    mInvitation->setGeometry(std::max(0, (area.width() - width) / 2),
-                             std::max(0, (area.height() - height) / 2), width, height);
+    mInvitation->setGeometry(origin.x() + std::max(0, (area.width() - width) / 2),
+                             origin.y() + std::max(0, (area.height() - height) / 2), width, height);
+    mInvitation->raise();
 }
 
 void PlayAids::DismissInvitation() {

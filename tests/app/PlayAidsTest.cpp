@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "app/PlayAids.h"
@@ -430,6 +431,40 @@ private slots:
 
     // --- First game ------------------------------------------------------------------------
 
+    // What a screen reader finds: the invitation's text and buttons, and the clock's time as
+    // its description beside its name.
+    void theInvitationAndTheClockAreInTheAccessibilityTree() {
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(main.get());
+        QVERIFY(root);
+        QStringList names;
+        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node,
+                                                                   int depth) {
+            if (!node || depth > 12) return;
+            names << node->text(QAccessible::Name);
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i), depth + 1);
+        };
+        walk(root, 0);
+        const auto has = [&](const QString& part) {
+            for (const QString& name : names)
+                if (name.contains(part)) return true;
+            return false;
+        };
+        QVERIFY(has("Bienvenue dans Corvane"));
+        QVERIFY(has("Générer une grille"));
+        QVERIFY(has("Nouvelle grille"));
+
+        Paste();
+        Aids().UpdateClock();
+        auto* clock = main->findChild<QLabel*>("clock");
+        QVERIFY(clock && !clock->text().isEmpty());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(clock);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QString("Temps de jeu"));
+        QCOMPARE(face->text(QAccessible::Description), clock->text());
+        QVERIFY(has("Temps de jeu"));
+    }
+
     void theInvitationLeadsToAFirstGridAndGoes() {
         QFrame* invitation = Aids().Invitation();
         QVERIFY(invitation && invitation->isVisible());
@@ -437,8 +472,9 @@ private slots:
         auto* blank = invitation->findChild<QPushButton*>("invitationNew");
         QCOMPARE(create->text(), QString("Générer une grille"));
         QCOMPARE(blank->text(), QString("Nouvelle grille"));
-        const QRect area = main->MdiArea()->viewport()->rect();
-        QVERIFY(area.contains(invitation->geometry()));
+        QWidget* viewport = main->MdiArea()->viewport();
+        const QRect shown(invitation->mapTo(main.get(), QPoint(0, 0)), invitation->size());
+        QVERIFY(QRect(viewport->mapTo(main.get(), QPoint(0, 0)), viewport->size()).contains(shown));
         Shot(*main, "invitation");
         QTest::mouseClick(blank, Qt::LeftButton);
         QCOMPARE(main->Grids().size(), size_t(1));
