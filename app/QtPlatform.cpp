@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/QtPlatform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 
 #include "app/PathText.h"
@@ -239,6 +242,43 @@ void QtPlatform::YieldToUi() {
     if (clock.isValid() && clock.elapsed() < 8) return;
     clock.start();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (mAnswerQueuedCalls || QAccessible::isActive()) ServeQueuedCalls();
+}
+
+namespace {
+
+// Counts the calls queued to the main thread: a screen reader's questions on the
+// accessibility bus arrive so, one at a time, each after the answer to the last.
+class QueuedCallCounter final : public QObject {
+public:
+    QueuedCallCounter() { qApp->installEventFilter(this); }
+    ~QueuedCallCounter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Calls queued from the bus's thread, or the bus's socket read here.
+        if (event->type() == QEvent::MetaCall || event->type() == QEvent::SockAct) ++count;
+        return false;
+    }
+};
+
+}  // namespace
+
+void QtPlatform::ServeQueuedCalls() {
+    // Served once per yield, a client that asks one question at a time would get one answer
+    // every few milliseconds: a walk of the grid's squares would take many seconds. While
+    // questions keep coming, they are answered for up to 4 ms, then the engine goes on.
+    QueuedCallCounter calls;
+    QElapsedTimer slice;
+    slice.start();
+    while (slice.elapsed() < 4) {
+        const int before = calls.count;
+        QEventLoop wait;
+        QTimer::singleShot(1, &wait, &QEventLoop::quit);
+        wait.exec();
+        if (calls.count == before) break;  // the client went quiet
+    }
 }
 
 void QtPlatform::SetBusyCursor(bool busy) {

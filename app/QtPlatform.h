@@ -23,6 +23,13 @@ public:
     // The help window registers itself here; context 0 is the table of contents.
     void SetHelpHandler(std::function<void(int)> handler) { mHelp = std::move(handler); }
 
+    // After the events of a yield, while a screen reader is active (or always, once set on):
+    // the calls queued to the main thread, answered one after the other while they keep
+    // coming, for a few milliseconds.
+    void ServeQueuedCalls();
+    void SetAnswerQueuedCalls(bool on) { mAnswerQueuedCalls = on; }
+
 private:
     std::function<void(int)> mHelp;
+    bool mAnswerQueuedCalls = false;
 };

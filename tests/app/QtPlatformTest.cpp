@@ -14,8 +14,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "services/ErrorHandling.h"
 #include "support/QtTestSupport.h"
@@ -398,6 +400,33 @@ private slots:
         open.filterIndex = 1;
         QCOMPARE(QString::fromStdString(platform.FileDialog(open)), chosen);
         QCOMPARE(open.filterIndex, 0);
+    }
+
+    // A screen reader asks one question at a time over its bus, each after the last answer.
+    // During an engine run, one yield answers the questions that keep coming, not one alone.
+    void aYieldAnswersAScreenReadersQuestionsInARow() {
+        // Offscreen, Qt has no accessibility bridge to say a screen reader is there.
+        platform.SetAnswerQueuedCalls(true);
+        QObject receiver;  // in the main thread, as the accessibility bridge is
+        std::atomic<int> answered{0};
+        std::atomic<bool> stop{false}, gone{false};
+        std::thread client([&] {
+            while (!stop && answered < 1000)
+                QMetaObject::invokeMethod(
+                    &receiver, [&] { ++answered; }, Qt::BlockingQueuedConnection);
+            gone = true;
+        });
+        // The client's first question is waiting before the yield.
+        QVERIFY(QTest::qWaitFor([&] { return answered > 0; }, 1000));
+        const int before = answered;
+        for (int i = 0; i < 64; ++i)  // a yield passes events every 64th call
+            platform.YieldToUi();
+        const int inOneYield = answered - before;
+        stop = true;
+        QVERIFY(QTest::qWaitFor([&] { return gone.load(); }, 5000));  // its last one answered
+        client.join();
+        platform.SetAnswerQueuedCalls(false);
+        QVERIFY2(inOneYield >= 5, qPrintable(QString::number(inOneYield)));
     }
 };
 
