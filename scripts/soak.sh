@@ -11,7 +11,7 @@
 # Usage: scripts/soak.sh [puzzles|memory|events]...   (all three when none is named)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${CORVANE_BUILD_DIR:-$here/build}"
+build="${CORVANE_TEST_BUILD_DIR:-$here/build-test}"
 puzzles="${CORVANE_SOAK_PUZZLES:-10000}"
 seed="${CORVANE_SOAK_SEED:-20261218}"
 parts=("$@")

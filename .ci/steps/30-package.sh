@@ -5,7 +5,7 @@
 # run from /usr/games, opened from the desktop, removed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${CORVANE_BUILD_DIR:-$here/build}"
+build="${CORVANE_TEST_BUILD_DIR:-$here/build-test}"
 start=$(date +%s)
 export DEBIAN_FRONTEND=noninteractive
 
