@@ -9,6 +9,7 @@
 #include "app/wHelp.h"
 #include "resources/ImageList.h"
 #include "resources/Resources.h"
+#include "services/RegBase.h"
 
 AppSetup::AppSetup(QApplication& app) {
     // A French program: dates, numbers and the standard dialogs are French whatever LANG says.
@@ -17,6 +18,9 @@ AppSetup::AppSetup(QApplication& app) {
     // No display name: Qt would append it to every window title ("Corvane 3 — Corvane").
     app.setApplicationVersion(
         QString("%1.%2").arg(CORVANE_VERSION_MAJOR).arg(CORVANE_VERSION_MINOR));
+    // The desktop matches the windows to the entry of this copy: the package's, or a build's.
+    app.setDesktopFileName(QString::fromStdString(
+        RegBase::DesktopId(QCoreApplication::applicationFilePath().toStdString())));
     // Standard buttons in French ("Oui", "Non", "Annuler") whatever the desktop's language.
     if (mQtTranslator.load(QLocale(QLocale::French), "qtbase", "_",
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -9,9 +9,9 @@
 class QApplication;
 
 // What the program and its screenshot tool set up before the main window: the application's
-// name and version, Qt's French translations, the resources and window icon, and the Qt
-// platform layer with its help window and F1 key. Lives as long as the windows; the platform
-// is withdrawn when it goes.
+// name, version and desktop entry id, Qt's French translations, the resources and window icon,
+// and the Qt platform layer with its help window and F1 key. Lives as long as the windows; the
+// platform is withdrawn when it goes.
 class AppSetup {
 public:
     explicit AppSetup(QApplication& app);

@@ -151,7 +151,8 @@ std::string MimePackageText(const std::string& extension, const std::string& des
                "<mime-info xmlns=\"http://www.freedesktop.org/standards/"
                "shared-mime-info\">\n"
                "  <mime-type type=\"") +
-           GridMimeType + "\">\n    <comment>" + Escaped(description, XmlEscapes) +
+           GridMimeType + "\">\n    <comment>" + GridTypeComment +
+           "</comment>\n    <comment xml:lang=\"fr\">" + Escaped(description, XmlEscapes) +
            "</comment>\n"
            // Grid files are plain text: editors stay among the programs offered.
            "    <sub-class-of type=\"text/plain\"/>\n"
@@ -175,12 +176,15 @@ std::string DesktopEntryText(const std::string& program, const std::string& exec
                "[Desktop Entry]\n"
                "Type=Application\n"
                "Version=1.4\n"
-               "Name=Corvane (compilation)\n"
+               "Name=Corvane (build)\n"
+               "Name[fr]=Corvane (compilation)\n"
                "GenericName=Sudoku\n"
-               "Comment=Corvane lancé depuis son dossier de compilation\n"
+               "Comment=Corvane started from its build folder\n"
+               "Comment[fr]=Corvane lancé depuis son dossier de compilation\n"
                "Icon=") +
            IconName + "\nTryExec=" + Escaped(program, ValueEscapes) + "\nExec=" + exec +
            "\nTerminal=false\n"
+           "StartupNotify=true\n"
            "MimeType=" +
            GridMimeType +
            ";\n"
@@ -340,7 +344,10 @@ bool ExtensionHeldByOther(const std::string& extension, const std::string& dataH
 enum class Holder { Nobody, Us, Other };
 
 bool OurId(std::string_view id) {
-    return id == DesktopFileName || id == BuildDesktopFileName;
+    if (id == DesktopFileName || id == BuildDesktopFileName) return true;
+    for (const char* legacy : LegacyDesktopFileNames)
+        if (id == legacy) return true;
+    return false;
 }
 
 // The lists of default applications, in the order the desktop reads them; the first that names
@@ -445,34 +452,40 @@ bool StartsProgram(const std::string& execProgram, const std::string& programPat
 // data folders. The desktop uses the first entry of that name it finds; it is ours when it opens
 // the type with this very program, and a system package gives the extension to the type in a
 // MIME database that was built from it (a bare cmake --install does not build one).
-bool SystemWideRegistration(const std::string& programPath, const std::string& extension,
-                            const std::vector<std::string>& dataDirs) {
+// The first system-wide entry under the installed program's id opens the type with this very
+// program.
+bool SystemEntryStartsProgram(const std::string& programPath,
+                              const std::vector<std::string>& dataDirs) {
     for (const std::string& dir : dataDirs) {
         const std::string entry = dir + "/applications/" + DesktopFileName;
         std::error_code ec;
         if (!fs::is_regular_file(entry, ec)) continue;
         const auto doc = IniParamProcs::IniDocument::Load(entry);
         const std::string types = doc.Get("Desktop Entry", "MimeType").value_or("");
-        if (!StartsProgram(ExecProgram(doc.Get("Desktop Entry", "Exec").value_or("")),
-                           programPath) ||
-            (";" + types + ";").find(std::string(";") + GridMimeType + ";") == std::string::npos)
-            return false;
-        const std::string pattern = "*." + extension;
-        for (const std::string& packageDir : dataDirs) {
-            std::string xml;
-            if (!FilesPaths::ReadFileText(packageDir + "/mime/packages/" + MimePackageName, xml))
-                continue;
-            bool ours = false;
-            ForEachGlob(xml, [&](const std::string& type, const std::string& glob) {
-                if (SameIgnoringCase(glob, pattern) && SameIgnoringCase(type, GridMimeType))
-                    ours = true;
-            });
-            std::string globs;
-            if (ours && FilesPaths::ReadFileText(packageDir + "/mime/globs2", globs) &&
-                ContainsIgnoringCase(globs, std::string(":") + GridMimeType + ":" + pattern))
-                return true;
-        }
-        return false;
+        return StartsProgram(ExecProgram(doc.Get("Desktop Entry", "Exec").value_or("")),
+                             programPath) &&
+               (";" + types + ";").find(std::string(";") + GridMimeType + ";") != std::string::npos;
+    }
+    return false;
+}
+
+bool SystemWideRegistration(const std::string& programPath, const std::string& extension,
+                            const std::vector<std::string>& dataDirs) {
+    if (!SystemEntryStartsProgram(programPath, dataDirs)) return false;
+    const std::string pattern = "*." + extension;
+    for (const std::string& packageDir : dataDirs) {
+        std::string xml;
+        if (!FilesPaths::ReadFileText(packageDir + "/mime/packages/" + MimePackageName, xml))
+            continue;
+        bool ours = false;
+        ForEachGlob(xml, [&](const std::string& type, const std::string& glob) {
+            if (SameIgnoringCase(glob, pattern) && SameIgnoringCase(type, GridMimeType))
+                ours = true;
+        });
+        std::string globs;
+        if (ours && FilesPaths::ReadFileText(packageDir + "/mime/globs2", globs) &&
+            ContainsIgnoringCase(globs, std::string(":") + GridMimeType + ":" + pattern))
+            return true;
     }
     return false;
 }
@@ -575,6 +588,43 @@ std::string DefaultChoiceLine() {
     return std::string(GridMimeType) + "=" + DesktopFileName + ";" + BuildDesktopFileName + ";\n";
 }
 
+// What earlier versions wrote as the default choice.
+std::string LegacyDefaultChoiceLine() {
+    return std::string(GridMimeType) + "=" + LegacyDesktopFileNames[0] + ";" +
+           LegacyDesktopFileNames[1] + ";\n";
+}
+
+// Entries of ours under the names of earlier versions. Only build copies wrote them in the
+// user's folder, so they open grids with a program called corvane outside /usr; a user's own
+// copy of a package's entry stays. True when one was removed.
+bool RemoveLegacyEntries(const std::string& appsFolder) {
+    bool removed = false;
+    for (const char* id : LegacyDesktopFileNames) {
+        const std::string file = appsFolder + "/" + id;
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) continue;
+        const auto entry = IniParamProcs::IniDocument::Load(file);
+        const std::string program = EntryProgram(entry);
+        if (!OpensGrids(entry) || fs::path(program).filename() != "corvane" ||
+            program.rfind("/usr/", 0) == 0)
+            continue;
+        if (fs::remove(file, ec)) removed = true;
+    }
+    return removed;
+}
+
+// The default choice an earlier version wrote names the present ids instead, in its place.
+void RenameDefaultChoice(const std::string& configHome) {
+    const std::string list = configHome + "/mimeapps.list";
+    std::string text;
+    if (!FilesPaths::ReadFileText(list, text)) return;
+    const std::string old = LegacyDefaultChoiceLine();
+    const std::size_t at = text.find(old);
+    if (at == std::string::npos || (at != 0 && text[at - 1] != '\n')) return;
+    text.replace(at, old.size(), DefaultChoiceLine());
+    FilesPaths::WriteFileAtomic(list, text);
+}
+
 // Once no entry of ours is left in the user's folder, the type, the icon and the default choice
 // a build copy wrote there go too: they would outlive every copy of the program.
 void RemoveUserRegistration(const std::string& dataHome, const std::string& configHome) {
@@ -637,6 +687,19 @@ bool WriteDefaultChoice(const std::string& configHome) {
 
 }  // namespace
 
+std::string DesktopId(const std::string& programPath) {
+    bool installed = false;
+    try {
+        installed = InstalledCopy(programPath) ||
+                    SystemEntryStartsProgram(
+                        programPath, DirList("XDG_DATA_DIRS", "/usr/local/share:/usr/share"));
+    } catch (...) {
+        // An unreadable entry: a build copy's id, as registration would take it.
+    }
+    const std::string file = installed ? DesktopFileName : BuildDesktopFileName;
+    return file.substr(0, file.size() - std::string_view(".desktop").size());
+}
+
 bool RegisterFileType(const std::string& programPath, const std::string& extension,
                       const std::string& argumentTemplate, const std::string& description,
                       int /*iconIndex*/) {
@@ -659,7 +722,10 @@ bool RegisterFileType(const std::string& programPath, const std::string& extensi
 
         const bool installed =
             InstalledCopy(programPath) || SystemWideRegistration(programPath, ext, dataDirs);
-        if (RemoveOldEntries(appsFolder, programPath, installed)) {
+        const bool legacy = RemoveLegacyEntries(appsFolder);
+        if (legacy) RenameDefaultChoice(configHome);
+        const bool stale = RemoveOldEntries(appsFolder, programPath, installed);
+        if (legacy || stale) {
             RunTool("update-desktop-database", appsFolder);
             if (installed) RemoveUserRegistration(dataHome, configHome);
         }

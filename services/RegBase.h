@@ -20,9 +20,15 @@ namespace RegBase {
 // The type given to grid files, and the names of the files written.
 inline constexpr const char* GridMimeType = "application/x-corvane-grid";
 inline constexpr const char* MimePackageName = "corvane.xml";
-// The installed program's entry (its package writes it) and a build copy's.
-inline constexpr const char* DesktopFileName = "corvane.desktop";
-inline constexpr const char* BuildDesktopFileName = "corvane-build.desktop";
+// The installed program's entry (its package writes it), named after its AppStream id, and a
+// build copy's, under an id of its own.
+inline constexpr const char* DesktopFileName = "org.corvane.Corvane.desktop";
+inline constexpr const char* BuildDesktopFileName = "org.corvane.Corvane.Devel.desktop";
+// The names earlier versions gave both entries in the user's folder; registration removes ours.
+inline constexpr const char* LegacyDesktopFileNames[] = {"corvane.desktop",
+                                                         "corvane-build.desktop"};
+// The type's comment in English, the base text beside the description's French.
+inline constexpr const char* GridTypeComment = "Corvane grid";
 inline constexpr const char* IconName = "corvane";
 // The program's scalable icon (resources/corvane.svg).
 extern const char* const IconSvg;
@@ -34,9 +40,11 @@ extern const char* const IconSvg;
 //
 // First, an entry of ours in the user's folder whose program no longer exists is removed, and so
 // is an entry under the installed program's id that an earlier start of this very copy wrote.
+// Entries of ours under the names of earlier versions go too, with the default choice that
+// named them, which then names the present ids.
 // An installed copy (under /usr, or in a prefix whose share/applications holds the program's
 // entry, or the program the system-wide entry starts) then writes nothing: its package did.
-// A build copy writes its package, its icon and corvane-build.desktop, and, when no default
+// A build copy writes its package, its icon and its own entry, and, when no default
 // application is set for the type, makes the installed program the default and itself the next
 // choice, so that a package installed later wins without this copy starting again.
 //
@@ -52,6 +60,11 @@ bool RegisterFileType(const std::string& programPath, const std::string& extensi
                       const std::string& argumentTemplate, const std::string& description,
                       int iconIndex);
 
+// The desktop entry id (the entry's file name without ".desktop") of the program at
+// programPath: the installed program's when this copy is the installed one (as
+// RegisterFileType judges it), else a build copy's.
+std::string DesktopId(const std::string& programPath);
+
 // The texts registration writes and the readers of what it finds, on their own so that they can
 // be tested against each other.
 
@@ -62,7 +75,8 @@ std::optional<std::string> ExecValue(const std::string& programPath,
 // The program an Exec value starts: its first argument, with the escapes and quoting undone.
 std::string ExecProgram(std::string_view exec);
 // The shared-mime-info package that gives "*.<extension>" to the grid type, and files whose
-// first lines are "[]" and "1=..." (a grid saved without its extension).
+// first lines are "[]" and "1=..." (a grid saved without its extension). Its comment is
+// GridTypeComment, and the description for French.
 std::string MimePackageText(const std::string& extension, const std::string& description);
 // Calls found(type, pattern) for every glob of a shared-mime-info package.
 void ForEachGlob(

@@ -45,7 +45,7 @@ done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/games/corvane usr/games/corvane-cli usr/share/applications/corvane.desktop \
+for f in usr/games/corvane usr/games/corvane-cli usr/share/applications/org.corvane.Corvane.desktop \
   usr/share/mime/packages/corvane.xml usr/share/icons/hicolor/scalable/apps/corvane.svg \
   usr/share/icons/hicolor/48x48/apps/corvane.png usr/share/icons/hicolor/256x256/apps/corvane.png \
   usr/share/man/man6/corvane.6.gz usr/share/man/man6/corvane-cli.6.gz \
@@ -53,7 +53,7 @@ for f in usr/games/corvane usr/games/corvane-cli usr/share/applications/corvane.
   usr/share/doc/corvane/changelog.Debian.gz; do
   [ -s "$root/$f" ] || fail "the package lacks /$f"
 done
-desktop-file-validate "$root/usr/share/applications/corvane.desktop"
+desktop-file-validate "$root/usr/share/applications/org.corvane.Corvane.desktop"
 appstreamcli validate --no-net --strict "$root"/usr/share/metainfo/*.metainfo.xml
 appstreamcli validate-tree --no-net --strict "$root"
 
@@ -92,7 +92,7 @@ for p in "$root/usr/share/man/man6/corvane.6.gz" "$root/usr/share/man/fr/man6/co
 done
 
 # --- A build tree's copy runs first ----------------------------------------------------------
-# Its registration is its own (corvane-build.desktop) and must not outrank the package later.
+# Its registration is its own (org.corvane.Corvane.Devel.desktop) and must not outrank the package later.
 devhome="$work/devhome"
 tree="$work/tree"
 mkdir -p "$devhome" "$tree/app"
@@ -102,13 +102,13 @@ rc=0
 rund QT_QPA_PLATFORM=offscreen timeout 5 "$tree/app/corvane" >"$work/tree.log" 2>&1 || rc=$?
 [ "$rc" -eq 124 ] || { cat "$work/tree.log"; fail "the build tree's copy ended by itself (status $rc)"; }
 apps="$devhome/.local/share/applications"
-[ -f "$apps/corvane-build.desktop" ] || fail "the build tree's copy registered no corvane-build.desktop"
-[ ! -e "$apps/corvane.desktop" ] || fail "the build tree's copy took the package's desktop id"
-desktop-file-validate "$apps/corvane-build.desktop" || fail "the build tree's entry is not valid"
+[ -f "$apps/org.corvane.Corvane.Devel.desktop" ] || fail "the build tree's copy registered no org.corvane.Corvane.Devel.desktop"
+[ ! -e "$apps/org.corvane.Corvane.desktop" ] || fail "the build tree's copy took the package's desktop id"
+desktop-file-validate "$apps/org.corvane.Corvane.Devel.desktop" || fail "the build tree's entry is not valid"
 [ -s "$devhome/.local/share/icons/hicolor/scalable/apps/corvane.svg" ] ||
   fail "the build tree's copy installed no icon for its entry"
 [ "$(rund gio mime application/x-corvane-grid | sed -n 1p)" = \
-  "Default application for “application/x-corvane-grid”: corvane-build.desktop" ] ||
+  "Default application for “application/x-corvane-grid”: org.corvane.Corvane.Devel.desktop" ] ||
   fail "without the package the build tree's copy is not the default"
 
 # --- Installed ------------------------------------------------------------------------------
@@ -121,7 +121,7 @@ out="$(/usr/games/corvane-cli generate --count 1)"
 
 [ -f /usr/share/mime/application/x-corvane-grid.xml ] || fail "the MIME database lacks the type"
 handler="$(gio mime application/x-corvane-grid | sed -n 1p)"
-[[ "$handler" == *": corvane.desktop" ]] || fail "not the default for its type: $handler"
+[[ "$handler" == *": org.corvane.Corvane.desktop" ]] || fail "not the default for its type: $handler"
 
 # Root, who could write into /usr/games, in a home of its own.
 home="$work/home"
@@ -179,9 +179,9 @@ EOF
 run xvfb-run -a bash "$work/open.sh" "$grid" || fail "the installed program did not open the grid"
 
 # After the build tree's copy: the package's entry is the menu's and the default.
-[ ! -e "$apps/corvane.desktop" ] || fail "a user entry shadows the package's"
+[ ! -e "$apps/org.corvane.Corvane.desktop" ] || fail "a user entry shadows the package's"
 [ "$(rund gio mime application/x-corvane-grid | sed -n 1p)" = \
-  "Default application for “application/x-corvane-grid”: corvane.desktop" ] ||
+  "Default application for “application/x-corvane-grid”: org.corvane.Corvane.desktop" ] ||
   fail "the build tree's copy outranks the package: $(rund gio mime application/x-corvane-grid | sed -n 1p)"
 devgrid="$devhome/Grille CI.cv3"
 cp "$grid" "$devgrid"
@@ -192,7 +192,7 @@ rm -rf "$tree"
 rc=0
 rund QT_QPA_PLATFORM=offscreen timeout 5 /usr/games/corvane >"$work/run2.log" 2>&1 || rc=$?
 [ "$rc" -eq 124 ] || { cat "$work/run2.log"; fail "corvane ended by itself (status $rc)"; }
-[ ! -e "$apps/corvane-build.desktop" ] || fail "the entry of a deleted build tree was kept"
+[ ! -e "$apps/org.corvane.Corvane.Devel.desktop" ] || fail "the entry of a deleted build tree was kept"
 
 # --- Removed --------------------------------------------------------------------------------
 apt-get remove -y -qq corvane >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "remove"; }

@@ -35,6 +35,12 @@ private slots:
         QVERIFY(index.isValid());
         QCOMPARE(model.type(index), QString("Dossier"));
     }
+
+    // This copy runs from its build folder: its windows belong to the build's entry, not to
+    // the package's.
+    void windowsNameTheBuildsDesktopEntry() {
+        QCOMPARE(QGuiApplication::desktopFileName(), QString("org.corvane.Corvane.Devel"));
+    }
 };
 
 int main(int argc, char** argv) {

@@ -166,8 +166,12 @@ public:
 
     std::string PackageFile() const { return data + "/mime/packages/corvane.xml"; }
     // A build copy's entry, and the installed program's id in the user's folder.
-    std::string DesktopFile() const { return data + "/applications/corvane-build.desktop"; }
-    std::string InstalledIdFile() const { return data + "/applications/corvane.desktop"; }
+    std::string DesktopFile() const {
+        return data + "/applications/org.corvane.Corvane.Devel.desktop";
+    }
+    std::string InstalledIdFile() const {
+        return data + "/applications/org.corvane.Corvane.desktop";
+    }
     std::string IconFile() const { return data + "/icons/hicolor/scalable/apps/corvane.svg"; }
     std::string DefaultsFile() const { return config + "/mimeapps.list"; }
     std::string ToolLog() const { return ReadWholeFile(log); }
@@ -206,7 +210,9 @@ TEST_F(RegBaseTest, FreshRegistrationWritesTheTypeAndTheEntryAndUpdatesBothDatab
     const std::string package = ReadWholeFile(PackageFile());
     EXPECT_NE(package.find("<mime-type type=\"application/x-corvane-grid\">"), std::string::npos);
     EXPECT_NE(package.find("<glob pattern=\"*.cv3\"/>"), std::string::npos);
-    EXPECT_NE(package.find("<comment>Grille de Corvane</comment>"), std::string::npos);
+    EXPECT_NE(package.find("<comment>Corvane grid</comment>"), std::string::npos);
+    EXPECT_NE(package.find("<comment xml:lang=\"fr\">Grille de Corvane</comment>"),
+              std::string::npos);
     EXPECT_NE(package.find("<icon name=\"corvane\"/>"), std::string::npos);
     EXPECT_NE(package.find("<match type=\"string\" offset=\"0\" value=\"[]\\r\\n1=\"/>"),
               std::string::npos);
@@ -216,13 +222,16 @@ TEST_F(RegBaseTest, FreshRegistrationWritesTheTypeAndTheEntryAndUpdatesBothDatab
     const std::map<std::string, std::string> expected{
         {"Type", "Application"},
         {"Version", "1.4"},
-        {"Name", "Corvane (compilation)"},
+        {"Name", "Corvane (build)"},
+        {"Name[fr]", "Corvane (compilation)"},
         {"GenericName", "Sudoku"},
-        {"Comment", "Corvane lancé depuis son dossier de compilation"},
+        {"Comment", "Corvane started from its build folder"},
+        {"Comment[fr]", "Corvane lancé depuis son dossier de compilation"},
         {"Icon", "corvane"},
         {"TryExec", "/opt/corvane/corvane"},
         {"Exec", "\"/opt/corvane/corvane\" %f"},
         {"Terminal", "false"},
+        {"StartupNotify", "true"},
         {"MimeType", "application/x-corvane-grid;"},
         {"Categories", "Game;LogicGame;"},
     };
@@ -232,7 +241,8 @@ TEST_F(RegBaseTest, FreshRegistrationWritesTheTypeAndTheEntryAndUpdatesBothDatab
     // The installed program first, so that a package installed later wins at once.
     EXPECT_EQ(ReadWholeFile(DefaultsFile()),
               "[Default Applications]\n"
-              "application/x-corvane-grid=corvane.desktop;corvane-build.desktop;\n");
+              "application/"
+              "x-corvane-grid=org.corvane.Corvane.desktop;org.corvane.Corvane.Devel.desktop;\n");
     EXPECT_EQ(ToolLog(), MimeTool() + DesktopTool());
 }
 
@@ -285,11 +295,11 @@ TEST_F(RegBaseTest, ExecKeepsAnyProgramPathAsOneArgumentOnOneLine) {
         const std::string text = ReadWholeFile(DesktopFile());
         const auto entry = ReadEntry(text);
         ASSERT_TRUE(entry);
-        EXPECT_EQ(entry->size(), 11u) << text;
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12) << text;
+        EXPECT_EQ(entry->size(), 14u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 15) << text;
         // A bare carriage return ends a line for some readers.
         EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 0) << text;
-        EXPECT_EQ(entry->at("Name"), "Corvane (compilation)");
+        EXPECT_EQ(entry->at("Name"), "Corvane (build)");
         EXPECT_EQ(entry->at("TryExec"), path);
         const auto args = ExecArguments(entry->at("Exec"));
         ASSERT_TRUE(args) << entry->at("Exec");
@@ -344,7 +354,7 @@ TEST_F(RegBaseTest, ExtensionWithItsDotAndDescriptionWithMarkupAreWrittenSafely)
     ASSERT_TRUE(RegBase::RegisterFileType(kProgram, ".cv3", "\"%1\"", "Grilles <Corvane> & co", 0));
     const std::string package = ReadWholeFile(PackageFile());
     EXPECT_NE(package.find("<glob pattern=\"*.cv3\"/>"), std::string::npos);
-    EXPECT_NE(package.find("<comment>Grilles &lt;Corvane&gt; &amp; co</comment>"),
+    EXPECT_NE(package.find("<comment xml:lang=\"fr\">Grilles &lt;Corvane&gt; &amp; co</comment>"),
               std::string::npos);
     // A quote cannot close the glob's attribute early.
     EXPECT_NE(RegBase::MimePackageText("c\"v3", "x").find("<glob pattern=\"*.c&quot;v3\"/>"),
@@ -416,7 +426,8 @@ TEST_F(RegBaseTest, NeverTakesTheExtensionOrTheTypeFromAnotherProgram) {
          [](RegBaseTest& t) {
              ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
              Put(t.config + "/gnome-mimeapps.list",
-                 "[Default Applications]\napplication/x-corvane-grid=corvane.desktop;\n");
+                 "[Default "
+                 "Applications]\napplication/x-corvane-grid=org.corvane.Corvane.desktop;\n");
              Put(t.config + "/mimeapps.list",
                  "[Default Applications]\napplication/x-corvane-grid=other.desktop;\n");
          },
@@ -431,7 +442,8 @@ TEST_F(RegBaseTest, NeverTakesTheExtensionOrTheTypeFromAnotherProgram) {
          [](RegBaseTest& t) {
              Put(t.config + "/mimeapps.list",
                  "[Default "
-                 "Applications]\napplication/x-corvane-grid=corvane.desktop;other.desktop;\n");
+                 "Applications]\napplication/"
+                 "x-corvane-grid=org.corvane.Corvane.desktop;other.desktop;\n");
          },
          true},
         {"another program only added, not default",
@@ -466,7 +478,7 @@ TEST_F(RegBaseTest, TheSystemWideEntryOfThisProgramIsTakenAsItsRegistration) {
     using Setup = std::function<void(RegBaseTest&)>;
     const auto systemEntry = [](const std::string& folder, const std::string& exec,
                                 const std::string& types = "application/x-corvane-grid;") {
-        Put(folder + "/applications/corvane.desktop",
+        Put(folder + "/applications/org.corvane.Corvane.desktop",
             "[Desktop Entry]\nType=Application\nName=Corvane\nExec=" + exec +
                 "\nMimeType=" + types + "\n");
     };
@@ -572,9 +584,9 @@ TEST_F(RegBaseTest, AnInstalledCopyRegistersNothingForTheUser) {
     } cases[] = {
         {"the Debian package's program", "/usr/games/corvane", ""},
         {"cmake --install into a prefix", (base / "prefix/bin/corvane").string(),
-         (base / "prefix/share/applications/corvane.desktop").string()},
+         (base / "prefix/share/applications/org.corvane.Corvane.desktop").string()},
         {"cmake --install into the user's own prefix", (base / "prefix/games/corvane").string(),
-         (base / "prefix/share/applications/corvane.desktop").string()},
+         (base / "prefix/share/applications/org.corvane.Corvane.desktop").string()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -611,17 +623,17 @@ TEST_F(RegBaseTest, EntriesOfOursWhoseProgramIsGoneAreRemovedAtStart) {
         std::string idFile, text;
         bool kept;
     } cases[] = {
-        {"a build entry whose build was deleted", true, "corvane-build.desktop",
+        {"a build entry whose build was deleted", true, "org.corvane.Corvane.Devel.desktop",
          entry("\"/gone/build/corvane\" %f", "TryExec=/gone/build/corvane\n"), false},
-        {"a build entry whose build still exists", true, "corvane-build.desktop",
+        {"a build entry whose build still exists", true, "org.corvane.Corvane.Devel.desktop",
          entry("\"" + live + "\" %f", "TryExec=" + live + "\n"), true},
-        {"an older build's entry under the installed id", true, "corvane.desktop",
+        {"an older build's entry under the installed id", true, "org.corvane.Corvane.desktop",
          entry("\"/gone/build/corvane\" %f"), false},
-        {"an older start of this very build under the installed id", false, "corvane.desktop",
-         entry("\"/opt/corvane/corvane\" %f"), false},
-        {"another live build under the installed id", false, "corvane.desktop",
+        {"an older start of this very build under the installed id", false,
+         "org.corvane.Corvane.desktop", entry("\"/opt/corvane/corvane\" %f"), false},
+        {"another live build under the installed id", false, "org.corvane.Corvane.desktop",
          entry("\"" + live + "\" %f"), true},
-        {"the user's own entry that opens no grid", true, "corvane.desktop",
+        {"the user's own entry that opens no grid", true, "org.corvane.Corvane.desktop",
          "[Desktop Entry]\nType=Application\nName=Corvane\nExec=/gone/corvane\n", true},
     };
     for (const auto& c : cases) {
@@ -637,6 +649,90 @@ TEST_F(RegBaseTest, EntriesOfOursWhoseProgramIsGoneAreRemovedAtStart) {
         if (c.installedStarts) {
             EXPECT_EQ(ToolLog(), c.kept ? "" : DesktopTool());
         }
+    }
+}
+
+// Entries that earlier versions wrote under other names: a build's go, once, whichever copy
+// starts; the user's own stay.
+TEST_F(RegBaseTest, EntriesUnderTheOldNamesAreMovedAwayOnce) {
+    const auto entry = [](const std::string& exec, const std::string& types) {
+        return "[Desktop Entry]\nType=Application\nName=Corvane\nExec=" + exec +
+               "\nMimeType=" + types + "\n";
+    };
+    const std::string grids = "application/x-corvane-grid;";
+    const struct {
+        const char* what;
+        std::string program, oldName, text;
+        bool kept;
+    } cases[] = {
+        {"this build's entry, at its start", kProgram, "corvane-build.desktop",
+         entry("\"/opt/corvane/corvane\" %f", grids), false},
+        {"a deleted build's entry, at the package's start", "/usr/games/corvane",
+         "corvane-build.desktop", entry("\"/gone/build/corvane\" %f", grids), false},
+        {"a build's entry under the package's old id", kProgram, "corvane.desktop",
+         entry("\"/opt/corvane/corvane\" %f", grids), false},
+        {"the user's copy of the package's entry", kProgram, "corvane.desktop",
+         entry("/usr/games/corvane %f", grids), true},
+        {"the user's own entry that opens no grid", "/usr/games/corvane", "corvane.desktop",
+         entry("/opt/corvane/corvane", "text/plain;"), true},
+        {"another program's entry under the name", kProgram, "corvane-build.desktop",
+         entry("/opt/other/corvane-editor %f", grids), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::remove_all(config);
+        const std::string file = data + "/applications/" + c.oldName;
+        Put(file, c.text);
+
+        EXPECT_TRUE(Register(c.program));
+        EXPECT_EQ(fs::exists(file), c.kept);
+        EXPECT_EQ(fs::exists(DesktopFile()), c.program == kProgram);
+    }
+}
+
+// The default choice an earlier build wrote names the new ids in its place; the next start
+// finds everything in place.
+TEST_F(RegBaseTest, TheOldDefaultChoiceNamesTheNewIds) {
+    const std::string old = "application/x-corvane-grid=corvane.desktop;corvane-build.desktop;\n";
+    Put(DefaultsFile(), "[Default Applications]\n" + old + "text/plain=ed.desktop;\n");
+    Put(data + "/applications/corvane-build.desktop",
+        "[Desktop Entry]\nType=Application\nName=Corvane (compilation)\n"
+        "Exec=\"/opt/corvane/corvane\" %f\nTryExec=/opt/corvane/corvane\n"
+        "MimeType=application/x-corvane-grid;\n");
+
+    ASSERT_TRUE(Register());
+    EXPECT_EQ(ReadWholeFile(DefaultsFile()),
+              "[Default Applications]\napplication/x-corvane-grid=org.corvane.Corvane.desktop;"
+              "org.corvane.Corvane.Devel.desktop;\ntext/plain=ed.desktop;\n");
+    EXPECT_FALSE(fs::exists(data + "/applications/corvane-build.desktop"));
+    EXPECT_TRUE(fs::exists(DesktopFile()));
+
+    fs::remove(log);
+    const auto listTime = Backdate(DefaultsFile());
+    const auto entryTime = Backdate(DesktopFile());
+    ASSERT_TRUE(Register());
+    EXPECT_EQ(fs::last_write_time(DefaultsFile()), listTime);
+    EXPECT_EQ(fs::last_write_time(DesktopFile()), entryTime);
+    EXPECT_EQ(ToolLog(), "");
+}
+
+// The id the program gives its windows is the entry's that starts it.
+TEST_F(RegBaseTest, TheDesktopIdIsThePackagesOnlyForTheInstalledProgram) {
+    Put(system + "/applications/org.corvane.Corvane.desktop",
+        "[Desktop Entry]\nType=Application\nName=Corvane\nExec=/opt/installed/corvane %f\n"
+        "MimeType=application/x-corvane-grid;\n");
+    const struct {
+        const char* what;
+        std::string program, id;
+    } cases[] = {
+        {"under /usr", "/usr/games/corvane", "org.corvane.Corvane"},
+        {"the program the system's entry starts", "/opt/installed/corvane", "org.corvane.Corvane"},
+        {"a build folder", kProgram, "org.corvane.Corvane.Devel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RegBase::DesktopId(c.program), c.id);
     }
 }
 
@@ -659,7 +755,9 @@ TEST_F(RegBaseTest, TheLastStaleEntryTakesTheBuildsTypeIconAndDefaultWithIt) {
 // The user's list of defaults gets the installed program first and the build second, only when
 // it names no default for the type; everything else in it stays.
 TEST_F(RegBaseTest, TheDefaultChoiceGoesIntoTheUsersListBesideWhatIsThere) {
-    const std::string ours = "application/x-corvane-grid=corvane.desktop;corvane-build.desktop;\n";
+    const std::string ours =
+        "application/"
+        "x-corvane-grid=org.corvane.Corvane.desktop;org.corvane.Corvane.Devel.desktop;\n";
     const struct {
         const char* what;
         std::optional<std::string> before;
@@ -672,8 +770,8 @@ TEST_F(RegBaseTest, TheDefaultChoiceGoesIntoTheUsersListBesideWhatIsThere) {
          "[Default Applications]\ntext/plain=ed.desktop;\n[Removed Associations]\n",
          "[Default Applications]\n" + ours + "text/plain=ed.desktop;\n[Removed Associations]\n"},
         {"the installed program chosen by the user",
-         "[Default Applications]\napplication/x-corvane-grid=corvane.desktop;\n",
-         "[Default Applications]\napplication/x-corvane-grid=corvane.desktop;\n"},
+         "[Default Applications]\napplication/x-corvane-grid=org.corvane.Corvane.desktop;\n",
+         "[Default Applications]\napplication/x-corvane-grid=org.corvane.Corvane.desktop;\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -757,7 +855,7 @@ TEST_F(RegBaseTest, TheRealMimeDatabaseMapsTheExtensionToTheType) {
         ReadWholeFile(data + "/mime/subclasses").find("application/x-corvane-grid text/plain"),
         std::string::npos);
     EXPECT_NE(ReadWholeFile(data + "/mime/application/x-corvane-grid.xml")
-                  .find("<comment>Grille de Corvane</comment>"),
+                  .find("<comment xml:lang=\"fr\">Grille de Corvane</comment>"),
               std::string::npos);
     // The content rule, for copies without the extension.
     EXPECT_NE(ReadWholeFile(data + "/mime/magic").find("[50:application/x-corvane-grid]"),
