@@ -4,12 +4,84 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "app/HelpKey.h"
 #include "app/wHelp.h"
 #include "resources/ImageList.h"
 #include "resources/Resources.h"
 #include "services/RegBase.h"
+#include "services/Text.h"
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// One message Qt gave while the application was being made, copied: its context's texts need
+// not outlive the call.
+struct HeldMessage {
+    QtMsgType type;
+    std::string file, function, category;
+    int line;
+    QString text;
+};
+
+QtMessageHandler gPreviousHandler = nullptr;
+std::vector<HeldMessage>* gHeld = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        // The platform plugin found no display: Qt would abort and tell the user to reinstall.
+        std::fprintf(stderr, "%s\n", AppSetup::UnreachableDisplay().c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    gHeld->push_back({type, context.file ? context.file : "",
+                      context.function ? context.function : "",
+                      context.category ? context.category : "", context.line, text});
+}
+
+}  // namespace
+
+std::optional<std::string> AppSetup::MissingDisplay() {
+    if (!Env("QT_QPA_PLATFORM").empty() || !Env("DISPLAY").empty() ||
+        !Env("WAYLAND_DISPLAY").empty())
+        return std::nullopt;
+    return Text::FrenchSpacing(
+        "corvane : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY n’est défini) ; "
+        "lancez Corvane dans une session graphique, ou corvane-cli dans un terminal.");
+}
+
+std::string AppSetup::UnreachableDisplay() {
+    std::string display = Env("DISPLAY");
+    if (display.empty()) display = Env("WAYLAND_DISPLAY");
+    const std::string named = display.empty() ? std::string() : " « " + display + " »";
+    return Text::FrenchSpacing("corvane : impossible d’ouvrir l’affichage graphique" + named +
+                               " ; lancez Corvane dans une session graphique, ou corvane-cli "
+                               "dans un terminal.");
+}
+
+AppSetup::DisplayGuard::DisplayGuard() {
+    gHeld = new std::vector<HeldMessage>;
+    gPreviousHandler = qInstallMessageHandler(HoldMessage);
+}
+
+AppSetup::DisplayGuard::~DisplayGuard() {
+    qInstallMessageHandler(gPreviousHandler);
+    std::vector<HeldMessage>* held = gHeld;
+    gHeld = nullptr;
+    for (const HeldMessage& m : *held) {
+        const QMessageLogContext context(m.file.c_str(), m.line, m.function.c_str(),
+                                         m.category.c_str());
+        qt_message_output(m.type, context, m.text);
+    }
+    delete held;
+}
 
 AppSetup::AppSetup(QApplication& app) {
     // A French program: dates, numbers and the standard dialogs are French whatever LANG says.

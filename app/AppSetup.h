@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QTranslator>
+#include <optional>
+#include <string>
 
 #include "app/QtFrenchTexts.h"
 #include "app/QtPlatform.h"
@@ -18,6 +20,23 @@ public:
     ~AppSetup();
     AppSetup(const AppSetup&) = delete;
     AppSetup& operator=(const AppSetup&) = delete;
+
+    // Before the QApplication exists: the one French line that says no display is set, or
+    // nothing when one is, or when a platform was chosen (QT_QPA_PLATFORM).
+    static std::optional<std::string> MissingDisplay();
+    // The line for a display that is set but cannot be opened.
+    static std::string UnreachableDisplay();
+
+    // Held for the QApplication's construction: Qt's messages wait, and when no display can be
+    // opened the program prints UnreachableDisplay() and ends with status 1 instead of Qt's
+    // abort. Once released, the messages held go to the handler that was in place before.
+    class DisplayGuard {
+    public:
+        DisplayGuard();
+        ~DisplayGuard();
+        DisplayGuard(const DisplayGuard&) = delete;
+        DisplayGuard& operator=(const DisplayGuard&) = delete;
+    };
 
 private:
     QTranslator mQtTranslator;
