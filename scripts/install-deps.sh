@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages Corvane needs to build, run and test, only those missing,
-# so a prepared machine never touches the network.
+# Installs the Debian packages Corvane needs to build, run and test, only those missing, so a
+# prepared machine never touches the network. What the build and its tests need is the
+# Build-Depends of debian/control, every build profile included; the tools of the other checks
+# (run.sh, fuzzing, the package's checks) are listed here.
 set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
 
-packages=(
-  cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
-  libgl-dev fonts-liberation
-  libgtest-dev libgmock-dev
+# The Build-Depends field, one package a line: the first of alternatives, without versions,
+# architectures or build profiles; debhelper-compat is provided by debhelper.
+build_depends() {
+  awk '
+    /^Build-Depends(-Arch|-Indep)?:/ { inside = 1; sub(/^[^:]*:/, ""); print; next }
+    inside && /^[ \t]/ { print; next }
+    { inside = 0 }
+    /^$/ { exit }
+  ' "$here/debian/control" | tr ',' '\n' | sed -E 's/\|.*//; s/\([^)]*\)//g; s/\[[^]]*\]//g;
+      s/<[^>]*>//g; s/[[:space:]]//g; s/^debhelper-compat$/debhelper/' | grep -v '^$'
+}
+
+mapfile -t packages < <(build_depends)
+[ ${#packages[@]} -gt 0 ] || { echo "install-deps.sh: no Build-Depends in debian/control" >&2; exit 1; }
+packages+=(
+  build-essential ninja-build
   clang libclang-rt-14-dev
-  xvfb xauth poppler-utils locales
-  dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils
-  lintian man-db locales xdg-utils libfile-mimeinfo-perl
+  dpkg-dev file lintian autopkgtest appstream libglib2.0-bin man-db xdg-utils
+  libfile-mimeinfo-perl
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Debian package: built with the README's command, its desktop entry, AppStream data and
-# manual pages checked, installed into this (throw-away) machine after a build tree's copy ran,
+# The Debian package: built with the README's command (the build of 25-debian.sh when the tree
+# is the same), its desktop entry, icons, AppStream data and manual pages checked, installed into this (throw-away) machine after a build tree's copy ran,
 # run from /usr/games, opened from the desktop, removed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -47,15 +47,26 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for f in usr/games/corvane usr/games/corvane-cli usr/share/applications/org.corvane.Corvane.desktop \
   usr/share/mime/packages/corvane.xml usr/share/icons/hicolor/scalable/apps/corvane.svg \
-  usr/share/icons/hicolor/48x48/apps/corvane.png usr/share/icons/hicolor/256x256/apps/corvane.png \
   usr/share/man/man6/corvane.6.gz usr/share/man/man6/corvane-cli.6.gz \
   usr/share/man/fr/man6/corvane.6.gz usr/share/doc/corvane/copyright \
-  usr/share/doc/corvane/changelog.Debian.gz; do
+  usr/share/doc/corvane/changelog.gz; do
   [ -s "$root/$f" ] || fail "the package lacks /$f"
 done
-desktop-file-validate "$root/usr/share/applications/org.corvane.Corvane.desktop"
-appstreamcli validate --no-net --strict "$root"/usr/share/metainfo/*.metainfo.xml
-appstreamcli validate-tree --no-net --strict "$root"
+# A bitmap of each size the menus ask for, of that size (its PNG header says).
+for size in 48 256; do
+  png="$root/usr/share/icons/hicolor/${size}x${size}/apps/corvane.png"
+  [ -s "$png" ] || fail "the package lacks the ${size}x${size} icon"
+  [ "$(file -b "$png" | grep -oE '[0-9]+ x [0-9]+')" = "$size x $size" ] ||
+    fail "the ${size}x${size} icon is $(file -b "$png")"
+done
+entry="$root/usr/share/applications/org.corvane.Corvane.desktop"
+desktop-file-validate "$entry"
+for key in "Name=Corvane" "StartupNotify=true" "Comment=Play, check, solve and create Sudoku grids" \
+  "Comment[fr]=Jouer, vérifier, résoudre et créer des grilles de Sudoku"; do
+  grep -qxF "$key" "$entry" || fail "the desktop entry lacks $key"
+done
+appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/org.corvane.Corvane.metainfo.xml
+appstreamcli validate-tree --no-net --pedantic "$root"
 
 # Every option and exit status of the usage text is in the manual page.
 page="$work/corvane-cli.6"
