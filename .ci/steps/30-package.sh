@@ -53,7 +53,7 @@ for f in usr/games/corvane usr/games/corvane-cli usr/share/applications/org.corv
   [ -s "$root/$f" ] || fail "the package lacks /$f"
 done
 # A bitmap of each size the menus ask for, of that size (its PNG header says).
-for size in 48 256; do
+for size in 16 24 32 48 64 128 256; do
   png="$root/usr/share/icons/hicolor/${size}x${size}/apps/corvane.png"
   [ -s "$png" ] || fail "the package lacks the ${size}x${size} icon"
   [ "$(file -b "$png" | grep -oE '[0-9]+ x [0-9]+')" = "$size x $size" ] ||
