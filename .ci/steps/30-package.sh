@@ -48,7 +48,8 @@ dpkg-deb -x "$deb" "$root"
 for f in usr/games/corvane usr/games/corvane-cli usr/share/applications/org.corvane.Corvane.desktop \
   usr/share/mime/packages/corvane.xml usr/share/icons/hicolor/scalable/apps/corvane.svg \
   usr/share/man/man6/corvane.6.gz usr/share/man/man6/corvane-cli.6.gz \
-  usr/share/man/fr/man6/corvane.6.gz usr/share/doc/corvane/copyright \
+  usr/share/man/fr/man6/corvane.6.gz usr/share/man/fr/man6/corvane-cli.6.gz \
+  usr/share/doc/corvane/copyright \
   usr/share/doc/corvane/changelog.gz; do
   [ -s "$root/$f" ] || fail "the package lacks /$f"
 done
@@ -68,26 +69,19 @@ done
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/org.corvane.Corvane.metainfo.xml
 appstreamcli validate-tree --no-net --pedantic "$root"
 
-# Every option and exit status of the usage text is in the manual page.
-page="$work/corvane-cli.6"
-zcat "$root/usr/share/man/man6/corvane-cli.6.gz" | sed 's/\\-/-/g' >"$page"
-help="$("$root/usr/games/corvane-cli" --help)"
-options="$(grep -oE -- '(^|[ ,])--?[a-z][a-z0-9-]*' <<<"$help" | tr -d ' ,' | sort -u)"
-[ -n "$options" ] || fail "no option found in corvane-cli --help"
-for option in $options; do
-  grep -qF -- "$option" "$page" || fail "corvane-cli.6 does not document $option"
-done
-codes="$(sed -n '/^Exit status:/,$p' <<<"$help" | grep -oE '^  [0-9]+ ' | tr -d ' ')"
-[ -n "$codes" ] || fail "no exit status found in corvane-cli --help"
-statuses="$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$page")"
-for code in $codes; do
-  grep -qx "\.B $code" <<<"$statuses" || fail "corvane-cli.6 does not document exit status $code"
-done
+# Every option and exit status of the usage text is in both pages of corvane-cli; the pages
+# render without a warning; the French ones keep French spacing.
+bash "$here/packaging/check-man-pages.sh" "$root/usr/games/corvane-cli" \
+  "$root"/usr/share/man/man6/*.6.gz "$root"/usr/share/man/fr/man6/*.6.gz ||
+  fail "the manual pages do not match corvane-cli --help or French spacing"
 
 # Every "Menu > item" the pages cite is an item of the program's menus (their labels in
-# app/wMain.cpp, without the access-key ampersands).
-labels="$(grep -oE 'add\((file|edit|grid|help), "[^"]+", "[^"]+"' "$here/app/wMain.cpp" |
-  sed -E 's/.*, "([^"]+)"$/\1/; s/&//g')"
+# app/wMain.cpp and app/PlayAids.cpp, without the access-key ampersands).
+labels="$({
+  grep -oE 'add\((file|edit|grid|help), "[^"]+", "[^"]+"' "$here/app/wMain.cpp" |
+    sed -E 's/.*, "([^"]+)"$/\1/'
+  grep -ohE '(addAction|new QAction)\("[^"]+"' "$here/app/PlayAids.cpp" | sed -E 's/.*\("//; s/"$//'
+} | sed 's/&//g')"
 [ -n "$labels" ] || fail "no menu labels found in app/wMain.cpp"
 for p in "$root/usr/share/man/man6/corvane.6.gz" "$root/usr/share/man/fr/man6/corvane.6.gz"; do
   cited="$(MANWIDTH=1000 man -l -P cat "$p" 2>/dev/null | tr -s ' \n' '  ' |
@@ -161,6 +155,8 @@ if ! locale -a 2>/dev/null | grep -qix 'fr_FR.utf8'; then
   locale-gen >/dev/null
 fi
 LANG=fr_FR.UTF-8 man -P cat corvane 2>&1 | grep -q '^NOM' || fail "LANG=fr_FR.UTF-8 man corvane is not the French page"
+LANG=fr_FR.UTF-8 man -P cat corvane-cli 2>&1 | grep -q '^CODE DE RETOUR' ||
+  fail "LANG=fr_FR.UTF-8 man corvane-cli is not the French page"
 man -P cat corvane-cli 2>&1 | grep -q 'EXIT STATUS' || fail "man corvane-cli shows no page"
 
 # The grid opens from the command line and from the desktop: its name is in the window title,
