@@ -448,12 +448,8 @@ bool StartsProgram(const std::string& execProgram, const std::string& programPat
     return false;
 }
 
-// A package (cmake --install, the Debian package) put the type and the entry in the system's
-// data folders. The desktop uses the first entry of that name it finds; it is ours when it opens
-// the type with this very program, and a system package gives the extension to the type in a
-// MIME database that was built from it (a bare cmake --install does not build one).
-// The first system-wide entry under the installed program's id opens the type with this very
-// program.
+// The desktop uses the first system-wide entry under the installed program's id it finds: it
+// opens the type with this very program.
 bool SystemEntryStartsProgram(const std::string& programPath,
                               const std::vector<std::string>& dataDirs) {
     for (const std::string& dir : dataDirs) {
@@ -469,6 +465,9 @@ bool SystemEntryStartsProgram(const std::string& programPath,
     return false;
 }
 
+// A package (cmake --install, the Debian package) put the type and the entry in the system's
+// data folders: the entry is ours, and a system package gives the extension to the type in a
+// MIME database that was built from it (a bare cmake --install does not build one).
 bool SystemWideRegistration(const std::string& programPath, const std::string& extension,
                             const std::vector<std::string>& dataDirs) {
     if (!SystemEntryStartsProgram(programPath, dataDirs)) return false;
