@@ -155,7 +155,7 @@ void HintCommand::UpdateRating() {
         return;
     }
     const QString text = RatingText(*mFollowed);
-    mRatingLabel.setText(text.isEmpty() ? QString() : "Difficulté : " + text);
+    mRatingLabel.setText(text);
 }
 
 void HintCommand::SquareChanged(int) {

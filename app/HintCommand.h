@@ -42,7 +42,8 @@ public:
     void Run(wGrid* grid);
     // The grid whose rating the status line shows; nullptr clears it.
     void Follow(wGrid* grid);
-    // "X-Wing, 412 points", or "" without a single solution; kept while the givens hold.
+    // "Difficulté : 6,6 (chaîne AIC)", or "" without a single solution; kept while the givens
+    // hold.
     QString RatingText(const wGrid& grid);
 
     // The hint waiting for its second press, for tests.

@@ -276,7 +276,7 @@ void wMain::ListGridWindows(QMenu* menu) {
         a->setCheckable(true);
         a->setChecked(grid == ActiveGrid());
         const QString rating = mHints->RatingText(*grid);
-        a->setToolTip(rating.isEmpty() ? "Difficulté inconnue" : "Difficulté : " + rating);
+        a->setToolTip(rating.isEmpty() ? "Difficulté inconnue" : rating);
         QPointer<wGrid> target(grid);
         connect(a, &QAction::triggered, this, [this, target] {
             if (target) ShowGridWindow(target);

@@ -12,12 +12,13 @@
 // The ratings of corvane-cli: the techniques a puzzle needs, from the logical solver.
 namespace CliRating {
 
-// "x-wing 412" for a puzzle with a solution; "invalid" when a given repeats; "none" without one.
+// "aic 6.6" for a puzzle with a solution; "invalid" when a given repeats; "none" without one.
 std::string RatingLine(const PuzzleReader::Puzzle& puzzle);
 
 // One rating line per puzzle; with stats, the distribution as one JSON object on err:
-// count, total_ms, then per technique key the puzzles it is the hardest of, and the median and
-// maximum score. False when a puzzle is invalid or has no solution.
+// count, total_ms, unrated, the puzzles per rating band ("6.0-6.9", "guess"), per technique key
+// the puzzles it is the hardest of, and the median and maximum rating. False when a puzzle is
+// invalid or has no solution.
 bool RateAll(const std::vector<PuzzleReader::Puzzle>& puzzles, bool stats, std::ostream& out,
              std::ostream& err);
 

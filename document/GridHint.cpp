@@ -4,14 +4,14 @@
 #include "document/GridDocument.h"
 #include "engine/Search.h"
 #include "engine/SolutionCount.h"
+#include "services/Text.h"
 
 namespace GridHint {
 
 namespace {
 
 std::string Where(int square) {
-    return "en ligne " + std::to_string((square - 1) / 9 + 1) + ", colonne " +
-           std::to_string((square - 1) % 9 + 1);
+    return "en " + Techniques::SquareName(square - 1);
 }
 
 Techniques::Grid Values(const GridDocument& document) {
@@ -70,14 +70,15 @@ Hint FindHint(const GridDocument& document) {
         solution = Search::Solve(Givens(document));
         if (!solution) {
             h.kind = Kind::NoSolution;
-            h.text = "Cette grille n'a pas de solution : vérifiez les chiffres de départ";
+            h.text = Text::FrenchSpacing(
+                "Cette grille n'a pas de solution : vérifiez les chiffres de départ");
             return h;
         }
         for (int i = 1; i <= 81; ++i)
             if (values[i - 1] && values[i - 1] != (*solution)[i - 1]) {
                 h.kind = Kind::WrongEntry;
-                h.text = "Erreur : le " + std::to_string(values[i - 1]) + " " + Where(i) +
-                         " est faux ; il faut d'abord l'effacer";
+                h.text = Text::FrenchSpacing("Erreur : le " + std::to_string(values[i - 1]) + " " +
+                                             Where(i) + " est faux ; il faut d'abord l'effacer");
                 h.squares = {i};
                 h.targets = {i};
                 h.valueSquare = i;
@@ -85,13 +86,16 @@ Hint FindHint(const GridDocument& document) {
                 return h;
             }
     }
-    const Techniques::Board board = PlayerBoard(document);
+    Techniques::Board board = PlayerBoard(document);
+    const Techniques::Grid givens = Givens(document);
+    board.uniqueSolution =
+        SolutionCount::Consistent(givens) && SolutionCount::Count(givens, 2) == 1;
     for (int i = 1; i <= 81; ++i) {
         const int d = (*solution)[i - 1];
         if (values[i - 1] || (board.candidates[i - 1] & Techniques::Bit(d))) continue;
         h.kind = Kind::WrongMark;
-        h.text = "Marque fausse : " + Where(i) + ", le " + std::to_string(d) +
-                 " a été exclu à tort ; il faut le rétablir";
+        h.text = Text::FrenchSpacing("Marque fausse : " + Where(i) + ", le " + std::to_string(d) +
+                                     " a été exclu à tort ; il faut le rétablir");
         h.squares = {i};
         h.targets = {i};
         h.toggles = {{i, d}};
@@ -111,7 +115,7 @@ std::string RatingText(const Techniques::Grid& givens) {
     if (!SolutionCount::Consistent(givens) || SolutionCount::Count(givens, 2) != 1) return "";
     const Techniques::Rating r = Techniques::Rate(givens);
     if (!r.solved) return "";
-    return std::string(Techniques::Name(r.hardest)) + ", " + std::to_string(r.score) + " points";
+    return Techniques::RatingPhrase(r);
 }
 
 std::string StateKey(const GridDocument& document) {

@@ -43,7 +43,7 @@ Techniques::Grid Givens(const GridDocument& document);
 
 Hint FindHint(const GridDocument& document);
 
-// The rating text of the givens ("X-Wing, 412 points"), or "" when they have no single solution.
+// The rating of the givens ("Difficulté : 6,6 (chaîne AIC)"), or "" without a single solution.
 std::string RatingText(const GridDocument& document);
 std::string RatingText(const Techniques::Grid& givens);
 

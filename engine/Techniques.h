@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +21,13 @@ namespace Techniques {
 using Grid = Squares::Grid;
 
 // Candidate digits of a square: bit d - 1 for digit d.
-using Mask = std::uint16_t;
-inline constexpr Mask AllDigits = 0x1FF;
+using Mask = Squares::Mask;
+inline constexpr Mask AllDigits = Squares::AllDigits;
 constexpr Mask Bit(int digit) {
-    return static_cast<Mask>(1u << (digit - 1));
+    return Squares::DigitBit(digit);
 }
 
-// From the simplest to the hardest; a solver tries them in this order.
+// The techniques in the order they are searched, which is also the order of their ratings.
 enum class Technique : std::uint8_t {
     NakedSingle,
     HiddenSingle,
@@ -37,36 +39,79 @@ enum class Technique : std::uint8_t {
     NakedTriple,
     Swordfish,
     HiddenTriple,
+    Skyscraper,
+    TwoStringKite,
     XYWing,
+    TurbotFish,
+    EmptyRectangle,
     XYZWing,
     WWing,
     SimpleColouring,
     UniqueRectangle1,
+    UniqueRectangle2,
+    UniqueRectangle4,
+    FinnedXWing,
     NakedQuad,
+    FinnedSwordfish,
     Jellyfish,
     HiddenQuad,
+    FinnedJellyfish,
+    BugPlusOne,
+    XChain,
+    XYChain,
+    Aic,
+    NiceLoop,
+    AlsXZ,
+    AlsXYWing,
+    CellForcing,
+    UnitForcing,
+    ContradictionForcing,
     Guess,
 };
 inline constexpr int TechniqueCount = static_cast<int>(Technique::Guess) + 1;
 
-// The French name shown to the player ("Paire cachée").
-std::string_view Name(Technique t);
-// A short ASCII key for the command line ("hidden-pair").
-std::string_view Key(Technique t);
-std::optional<Technique> FromKey(std::string_view key);
-// Points one step of the technique adds to a rating.
-int Score(Technique t);
-
-// Houses 0..8 are the rows, 9..17 the columns, 18..26 the blocks.
-enum class HouseKind : std::uint8_t { Row, Column, Block };
-HouseKind KindOf(int house);
-int NumberOf(int house);  // 1..9 within its kind
-const std::array<int, 9>& HouseCells(int house);
+// The families the finders are grouped in (one source file each, one help page each).
+enum class Family : std::uint8_t {
+    Singles,
+    Intersections,
+    Subsets,
+    Fish,
+    SingleDigit,
+    Wings,
+    Uniqueness,
+    Colouring,
+    Chains,
+    Als,
+    Forcing,
+    Guess,
+};
 
 struct Removal {
     int cell = 0;  // 0..80
     int digit = 0;
     bool operator==(const Removal&) const = default;
+};
+
+// One candidate: a digit in a square.
+using Candidate = Removal;
+
+// A node of a chain: one candidate, or a group of the same digit in several squares of one house
+// (a grouped node: "one of these squares holds the digit").
+struct Node {
+    int digit = 0;
+    std::vector<int> cells;  // 0..80, ascending; one square for a plain candidate
+    bool on = false;         // what the chain's reasoning makes of it: true or false
+    bool operator==(const Node&) const = default;
+};
+
+// A link between two nodes of Step::nodes. Strong: at least one of the two is true (so "from is
+// false" gives "to is true"). Weak: at most one is true ("from is true" gives "to is false").
+enum class LinkKind : std::uint8_t { Strong, Weak };
+struct Link {
+    int from = 0;  // index into Step::nodes
+    int to = 0;
+    LinkKind kind = LinkKind::Strong;
+    bool operator==(const Link&) const = default;
 };
 
 // One step: what the technique looked at and what it concludes.
@@ -78,6 +123,18 @@ struct Step {
     int placeCell = -1;       // a square that gets a digit, or -1
     int placeDigit = 0;
     std::vector<Removal> removals;  // candidates ruled out
+    // Chains, loops, forcing chains: the nodes and the links between them, in reading order.
+    std::vector<Node> nodes;
+    std::vector<Link> links;
+    // Colouring: the squares of each colour (the digit is `digits`).
+    std::array<std::vector<int>, 2> colours;
+    // Finned fish: the fin squares; ALS techniques: the squares of each almost locked set.
+    std::vector<int> fins;
+    std::vector<std::vector<int>> sets;
+    // The length the rating counts: nodes of a chain, implications of a forcing chain; 0 else.
+    int length = 0;
+    // This step's rating in tenths (32 for 3.2): the technique's rating plus its length's.
+    int rating = 0;
     bool operator==(const Step&) const = default;
 };
 
@@ -85,7 +142,36 @@ struct Step {
 struct Board {
     Grid values{};
     std::array<Mask, 81> candidates{};  // 0 for a filled square
+    // Set only when the givens are known to have exactly one solution: uniqueness techniques
+    // rely on it and stay off otherwise.
+    bool uniqueSolution = false;
 };
+
+// The board a finder reads, with what it caches (internal to the finders).
+class Search;
+using Finder = std::optional<Step> (*)(const Search&);
+using Describer = std::string (*)(const Step&);
+
+// One row of the table of techniques.
+struct Entry {
+    Technique id;
+    std::string_view name;  // French, for the player ("Paire cachée")
+    std::string_view key;   // ASCII, for the command line ("hidden-pair")
+    int rating;             // in tenths: 12 for 1.2; chains add their length's share
+    Family family;
+    Finder find;
+    Describer describe;
+};
+
+// The whole table in search order.
+std::span<const Entry> Table();
+const Entry& EntryOf(Technique t);
+
+std::string_view Name(Technique t);
+std::string_view Key(Technique t);
+std::optional<Technique> FromKey(std::string_view key);
+// The French name of a family ("Chaînes").
+std::string_view FamilyName(Family f);
 
 // The candidates the digits leave (a digit excludes itself from its row, column and block).
 Board FromGrid(const Grid& values);
@@ -93,22 +179,7 @@ Board FromGrid(const Grid& values);
 // squares get none, and a mark that a digit in its row, column or block excludes is dropped.
 Board FromMarks(const Grid& values, const std::array<Mask, 81>& marks);
 
-// Each technique on its own: the first step it finds, or nothing.
-std::optional<Step> FindNakedSingle(const Board& b);
-std::optional<Step> FindHiddenSingle(const Board& b);
-std::optional<Step> FindPointing(const Board& b);
-std::optional<Step> FindClaiming(const Board& b);
-std::optional<Step> FindNakedSubset(const Board& b, int size);
-std::optional<Step> FindHiddenSubset(const Board& b, int size);
-std::optional<Step> FindFish(const Board& b, int size);
-std::optional<Step> FindXYWing(const Board& b);
-std::optional<Step> FindXYZWing(const Board& b);
-std::optional<Step> FindWWing(const Board& b);
-std::optional<Step> FindSimpleColouring(const Board& b);
-std::optional<Step> FindUniqueRectangle1(const Board& b);
-// The last resort: the square with fewest candidates and its digit in the solution.
-std::optional<Step> FindGuess(const Board& b, const Grid& solution);
-
+// The step of one technique, or nothing. A guess needs the solution (searched when not given).
 std::optional<Step> Find(Technique t, const Board& b, const Grid* solution = nullptr);
 
 // The simplest step on the board. Without a solution, one is searched when guessing is needed;
@@ -125,17 +196,29 @@ bool Broken(const Board& b);
 // The solution of the digits by backtracking, when one exists.
 std::optional<Grid> Solve(const Grid& values);
 
+// The rating of a puzzle: the value of its hardest step.
 struct Rating {
     Technique hardest = Technique::NakedSingle;
-    int score = 0;
+    int value = 0;  // tenths: the hardest step's rating
     int steps = 0;
-    bool solved = false;  // false when the puzzle has no solution
+    bool solved = false;   // false when the puzzle has no solution (or the rating stopped)
+    bool stopped = false;  // a step above the ceiling was needed: `value` is that step's
 };
+inline constexpr int NoCeiling = INT_MAX;
 
-// Solves the puzzle step by step with the simplest technique each time.
-Rating Rate(const Grid& puzzle);
+// Solves the puzzle step by step with the simplest technique each time. Uniqueness techniques
+// are used when the givens have one solution. With a ceiling, stops at the first step rated
+// above it.
+Rating Rate(const Grid& puzzle, int ceiling = NoCeiling);
 
-// The step in French for a hint.
+// "6.6" (for scripts) and "6,6" (for the player) from tenths.
+std::string RatingNumber(int tenths, char separator);
+// "Difficulté : 6,6 (chaîne AIC)", French spacing included.
+std::string RatingPhrase(const Rating& r);
+
+// The step in French for a hint; squares are named "L4C9" (row 4, column 9).
 std::string Describe(const Step& s);
+// "L4C9"
+std::string SquareName(int cell);
 
 }  // namespace Techniques

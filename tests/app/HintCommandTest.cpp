@@ -10,10 +10,16 @@
 #include "cellview/ctrlCell.h"
 #include "document/wGrid.h"
 #include "model/clsCell.h"
+#include "services/Text.h"
 #include "support/MainWindowFixture.h"
 #include "support/QtTestSupport.h"
 
 namespace {
+
+// A text as the player sees it, French blanks before its signs.
+QString Fr(const char* text) {
+    return QString::fromStdString(Text::FrenchSpacing(text));
+}
 
 const char* const NakedSingle =
     "...............1......4.97...1..9.45..3.6....46......1.951..3...367.2...1.2.96..7";
@@ -62,8 +68,7 @@ private slots:
     void firstPressShowsSecondAppliesUndoTakesBack() {
         wGrid* grid = PuzzleGrid(NakedSingle);
         Hint();
-        QCOMPARE(HintText(),
-                 QString("Seul candidat : en ligne 3, colonne 3, seul le 8 reste possible"));
+        QCOMPARE(HintText(), Fr("Seul candidat : en L3C3, seul le 8 reste possible"));
         QVERIFY(Overlay(grid));
         QCOMPARE(grid->Grid().Cells(21)->Value(), 0);
         Shot("hint-first-press");
@@ -103,9 +108,7 @@ private slots:
         wGrid* grid = PuzzleGrid(NakedSingle);
         grid->Document().EnterValue(21, 5, {false, true});
         Hint();
-        QCOMPARE(
-            HintText(),
-            QString("Erreur : le 5 en ligne 3, colonne 3 est faux ; il faut d'abord l'effacer"));
+        QCOMPARE(HintText(), Fr("Erreur : le 5 en L3C3 est faux ; il faut d'abord l'effacer"));
         Hint();
         QCOMPARE(grid->Grid().Cells(21)->Value(), 0);
     }
@@ -115,14 +118,12 @@ private slots:
         main->mnuGridNoAutoMasks_Click();
         QVERIFY(main->mnuGridNoAutoMasks->isChecked());
         Hint();
-        QCOMPARE(HintText(),
-                 QString("Seul candidat : en ligne 3, colonne 3, seul le 8 reste possible"));
+        QCOMPARE(HintText(), Fr("Seul candidat : en L3C3, seul le 8 reste possible"));
         grid->ctrlCells(21)->DoSelect();
         main->cmdMask_Click(8);
         Hint();
-        QCOMPARE(HintText(),
-                 QString("Marque fausse : en ligne 3, colonne 3, le 8 a été exclu à tort ; "
-                         "il faut le rétablir"));
+        QCOMPARE(HintText(), Fr("Marque fausse : en L3C3, le 8 a été exclu à tort ; "
+                                "il faut le rétablir"));
         Hint();
         QVERIFY(!grid->Grid().Cells(21)->Inhib(8));
     }
@@ -148,8 +149,11 @@ private slots:
 
     void theRatingOfTheActiveGridAndInTheWindowList() {
         PuzzleGrid(HiddenPair);
-        QVERIFY2(RatingText().startsWith("Difficulté : "), qPrintable(RatingText()));
-        QVERIFY(RatingText().endsWith(" points"));
+        // "Difficulté : 6,6 (chaîne AIC)": a decimal comma, the no-break space before the colon.
+        const QRegularExpression rating(
+            QString::fromUtf8("^Difficulté\u00A0: [0-9]+,[0-9] \\(.+\\)$"));
+        const QString shown = RatingText();
+        QVERIFY2(rating.match(shown).hasMatch(), qPrintable(shown));
         wGrid* empty = (main->mnuFileNew_Click(), main->ActiveGrid());
         QVERIFY(empty);
         QCOMPARE(RatingText(), QString());
@@ -159,7 +163,7 @@ private slots:
         for (QAction* a : grid->actions())
             if (a->property("windowList").toBool() && !a->isSeparator()) tips << a->toolTip();
         QCOMPARE(tips.size(), 2);
-        QVERIFY(tips[0].startsWith("Difficulté : "));
+        QCOMPARE(tips[0], shown);
         QCOMPARE(tips[1], QString("Difficulté inconnue"));
         QVERIFY(grid->toolTipsVisible());
     }

@@ -36,10 +36,12 @@ TEST(CliRate, OneLinePerPuzzle) {
     ASSERT_EQ(lines.size(), 4u);
     // Its X-Wing comes first; something harder may follow.
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(lines[0], m, std::regex("([a-z-]+) ([0-9]+)"))) << lines[0];
+    ASSERT_TRUE(std::regex_match(lines[0], m, std::regex("([a-z0-9-]+) ([0-9]+\\.[0-9])")))
+        << lines[0];
     EXPECT_GE(*Techniques::FromKey(m[1].str()), Techniques::Technique::XWing);
-    EXPECT_EQ(std::stoi(m[2].str()), RatingOf(xwing).score);
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex("(naked|hidden)-single [0-9]+"))) << lines[1];
+    EXPECT_GE(std::stod(m[2].str()), 3.2);
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("(naked|hidden)-single 1\\.[02]")))
+        << lines[1];
     EXPECT_EQ(lines[2], "none");
     EXPECT_EQ(lines[3], "invalid");
     EXPECT_TRUE(r.err.empty());
@@ -53,15 +55,15 @@ TEST(CliRate, StatsGiveTheDistribution) {
     std::map<std::string, int> count;
     for (const std::string& line : lines) {
         std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, std::regex("([a-z-]+) ([0-9]+)"))) << line;
+        ASSERT_TRUE(std::regex_match(line, m, std::regex("([a-z0-9-]+) ([0-9]+\\.[0-9])"))) << line;
         ASSERT_TRUE(Techniques::FromKey(m[1].str())) << line;
         ++count[m[1].str()];
     }
     std::smatch m;
     ASSERT_TRUE(std::regex_match(
         r.err, m,
-        std::regex(R"(\{"count":1465,"total_ms":[0-9]+\.[0-9]+,"unrated":0,"hardest":\{(.*)\},)"
-                   R"("median_score":[0-9]+,"max_score":[0-9]+\}
+        std::regex(R"(\{"count":1465,"total_ms":[0-9]+\.[0-9]+,"unrated":0,"bands":\{[^}]*\},)"
+                   R"("hardest":\{(.*)\},"median_rating":[0-9]+\.[0-9],"max_rating":[0-9]+\.[0-9]\}
 )"))) << r.err;
     std::string expected;
     for (int t = 0; t < Techniques::TechniqueCount; ++t) {

@@ -6,6 +6,7 @@
 
 #include "document/GridDocument.h"
 #include "document/GridHint.h"
+#include "services/Text.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(GridHint, TheFirstStepOfAFreshPuzzle) {
     LoadPuzzle(doc, NakedSingle);
     const GridHint::Hint h = GridHint::FindHint(doc);
     EXPECT_EQ(h.kind, GridHint::Kind::Step);
-    EXPECT_EQ(h.text, "Seul candidat : en ligne 3, colonne 3, seul le 8 reste possible");
+    EXPECT_EQ(h.text, Text::FrenchSpacing("Seul candidat : en L3C3, seul le 8 reste possible"));
     EXPECT_EQ(h.squares, std::vector<int>{21});
     EXPECT_EQ(h.valueSquare, 21);
     EXPECT_EQ(h.value, 8);
@@ -59,9 +60,10 @@ TEST(GridHint, HintsSolveAPublishedGridStepByStep) {
             if (h.kind == GridHint::Kind::Solved) break;
             ASSERT_EQ(h.kind, GridHint::Kind::Step) << h.text;
             if (h.step->technique == Techniques::Technique::HiddenPair && !sawPair) {
-                EXPECT_EQ(h.text,
-                          "Paire cachée 4–7 dans la ligne 7 : les autres candidats de ces deux "
-                          "cases sont éliminés");
+                EXPECT_EQ(h.text, Text::FrenchSpacing("Paire cachée 4–7 dans la ligne 7 : ces "
+                                                      "chiffres ne peuvent aller qu'en L7C4 et "
+                                                      "L7C5, dont les autres candidats sont "
+                                                      "éliminés"));
                 EXPECT_EQ(h.squares, (std::vector<int>{58, 59}));
                 sawPair = true;
             }
@@ -87,7 +89,8 @@ TEST(GridHint, AWrongEntryIsNamedFirstAndItsHintClearsIt) {
     ASSERT_TRUE(doc.EnterValue(21, 5, PlayModes{false, true}).Applied());
     const GridHint::Hint h = GridHint::FindHint(doc);
     EXPECT_EQ(h.kind, GridHint::Kind::WrongEntry);
-    EXPECT_EQ(h.text, "Erreur : le 5 en ligne 3, colonne 3 est faux ; il faut d'abord l'effacer");
+    EXPECT_EQ(h.text,
+              Text::FrenchSpacing("Erreur : le 5 en L3C3 est faux ; il faut d'abord l'effacer"));
     EXPECT_EQ(h.squares, std::vector<int>{21});
     ApplyHint(doc, h);
     EXPECT_EQ(doc.Grid().Cells(21)->Value(), 0);
@@ -101,9 +104,8 @@ TEST(GridHint, AWrongMarkIsNamedInBothModes) {
         doc.ToggleMask(21, 8);  // rules out the solution's digit
         const GridHint::Hint h = GridHint::FindHint(doc);
         EXPECT_EQ(h.kind, GridHint::Kind::WrongMark) << manual;
-        EXPECT_EQ(h.text,
-                  "Marque fausse : en ligne 3, colonne 3, le 8 a été exclu à tort ; il faut le "
-                  "rétablir");
+        EXPECT_EQ(h.text, Text::FrenchSpacing("Marque fausse : en L3C3, le 8 a été exclu à tort ; "
+                                              "il faut le rétablir"));
         ApplyHint(doc, h);
         EXPECT_FALSE(doc.Grid().Cells(21)->Inhib(8));
         EXPECT_EQ(GridHint::FindHint(doc).kind, GridHint::Kind::Step);

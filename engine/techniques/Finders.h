@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/techniques/Search.h"
+
+// The finders and describers the table of techniques lists, by family. Internal.
+namespace Techniques {
+
+// Singles.cpp
+std::optional<Step> FindNakedSingle(const Search& s);
+std::optional<Step> FindHiddenSingle(const Search& s);
+std::optional<Step> FindGuess(const Search& s);
+std::string DescribeNakedSingle(const Step& s);
+std::string DescribeHiddenSingle(const Step& s);
+std::string DescribeGuess(const Step& s);
+
+// Intersections.cpp
+std::optional<Step> FindPointing(const Search& s);
+std::optional<Step> FindClaiming(const Search& s);
+std::string DescribePointing(const Step& s);
+std::string DescribeClaiming(const Step& s);
+
+// Subsets.cpp
+std::optional<Step> FindNakedPair(const Search& s);
+std::optional<Step> FindNakedTriple(const Search& s);
+std::optional<Step> FindNakedQuad(const Search& s);
+std::optional<Step> FindHiddenPair(const Search& s);
+std::optional<Step> FindHiddenTriple(const Search& s);
+std::optional<Step> FindHiddenQuad(const Search& s);
+std::string DescribeNakedSubset(const Step& s);
+std::string DescribeHiddenSubset(const Step& s);
+
+// Fish.cpp
+std::optional<Step> FindXWing(const Search& s);
+std::optional<Step> FindSwordfish(const Search& s);
+std::optional<Step> FindJellyfish(const Search& s);
+std::optional<Step> FindFinnedXWing(const Search& s);
+std::optional<Step> FindFinnedSwordfish(const Search& s);
+std::optional<Step> FindFinnedJellyfish(const Search& s);
+std::string DescribeFish(const Step& s);
+
+// Wings.cpp
+std::optional<Step> FindXYWing(const Search& s);
+std::optional<Step> FindXYZWing(const Search& s);
+std::optional<Step> FindWWing(const Search& s);
+std::string DescribeXYWing(const Step& s);
+std::string DescribeXYZWing(const Step& s);
+std::string DescribeWWing(const Step& s);
+
+// Colouring.cpp
+std::optional<Step> FindSimpleColouring(const Search& s);
+std::string DescribeSimpleColouring(const Step& s);
+
+// Uniqueness.cpp
+std::optional<Step> FindUniqueRectangle1(const Search& s);
+std::optional<Step> FindUniqueRectangle2(const Search& s);
+std::optional<Step> FindUniqueRectangle4(const Search& s);
+std::optional<Step> FindBugPlusOne(const Search& s);
+std::string DescribeUniqueRectangle(const Step& s);
+std::string DescribeBugPlusOne(const Step& s);
+
+}  // namespace Techniques
