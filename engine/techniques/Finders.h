@@ -62,4 +62,23 @@ std::optional<Step> FindBugPlusOne(const Search& s);
 std::string DescribeUniqueRectangle(const Step& s);
 std::string DescribeBugPlusOne(const Step& s);
 
+// Chains.cpp
+std::optional<Step> FindSkyscraper(const Search& s);
+std::optional<Step> FindTwoStringKite(const Search& s);
+std::optional<Step> FindTurbotFish(const Search& s);
+std::optional<Step> FindEmptyRectangle(const Search& s);
+std::optional<Step> FindXChain(const Search& s);
+std::optional<Step> FindXYChain(const Search& s);
+std::optional<Step> FindNiceLoop(const Search& s);
+std::optional<Step> FindAic(const Search& s);
+std::string DescribeSingleDigit(const Step& s);
+std::string DescribeChain(const Step& s);
+
+// Forcing.cpp
+std::optional<Step> FindCellForcing(const Search& s);
+std::optional<Step> FindUnitForcing(const Search& s);
+std::optional<Step> FindContradictionForcing(const Search& s);
+std::string DescribeForcing(const Step& s);
+std::string DescribeContradiction(const Step& s);
+
 }  // namespace Techniques

@@ -62,6 +62,28 @@ std::optional<Step> Basic(const Search& s, int size) {
     return std::nullopt;
 }
 
+bool TryFinned(const Search& s, int d, int base, const std::array<int, 4>& lines, int size,
+               const std::array<unsigned, 9>& masks, unsigned covers, std::optional<Step>& found) {
+    int band = -1;
+    for (int i = 0; i < size; ++i) {
+        if (!(masks[lines[i]] & covers)) return false;
+        if (masks[lines[i]] & ~covers) {
+            if (band >= 0 && band != lines[i] / 3) return false;
+            band = lines[i] / 3;
+        }
+    }
+    const std::span<const int> ls(lines.data(), static_cast<std::size_t>(size));
+    Step step = FishStep(s, FinnedOf[size - 2], d, base, ls, covers);
+    int block = -1;
+    for (int f : step.fins) {
+        if (block >= 0 && Squares::BlockOf(f) != block) return false;
+        block = Squares::BlockOf(f);
+    }
+    if (step.removals.empty()) return false;
+    found = std::move(step);
+    return true;
+}
+
 // Fins: the base places outside the cover lines, all in one block; only the squares of the
 // covers that see every fin lose the digit.
 std::optional<Step> Finned(const Search& s, int size) {
@@ -84,26 +106,29 @@ std::optional<Step> Finned(const Search& s, int size) {
                 }
                 // The fins lie in one block, so at most three places stand outside the covers.
                 if (Squares::BitCount(u) <= size || Squares::BitCount(u) > size + 3) return false;
-                std::array<int, 9> places{};
-                int m = 0;
-                Squares::ForEachBit(u, [&](int j) { places[m++] = j; });
-                return ForEachCombination(m, size, [&](const std::array<int, 8>& cidx) {
-                    unsigned covers = 0;
-                    for (int i = 0; i < size; ++i)
-                        covers |= 1u << places[cidx[i]];
-                    for (int i = 0; i < size; ++i)
-                        if (!(masks[lines[i]] & covers)) return false;
-                    const std::span<const int> ls(lines.data(), static_cast<std::size_t>(size));
-                    Step step = FishStep(s, FinnedOf[size - 2], d, base, ls, covers);
-                    int block = -1;
-                    for (int f : step.fins) {
-                        if (block >= 0 && Squares::BlockOf(f) != block) return false;
-                        block = Squares::BlockOf(f);
-                    }
-                    if (step.removals.empty()) return false;
-                    found = std::move(step);
-                    return true;
-                });
+                // The fins share a block, so the places outside the covers lie in one stack
+                // of three crossing lines: the covers take every place outside that stack.
+                for (int stack = 0; stack < 3; ++stack) {
+                    const unsigned inside = u & (7u << (3 * stack));
+                    const unsigned outside = u & ~inside;
+                    const int need = size - Squares::BitCount(outside);
+                    if (need < 0 || need >= Squares::BitCount(inside)) continue;
+                    std::array<int, 3> bits{};
+                    int m = 0;
+                    Squares::ForEachBit(inside, [&](int j) { bits[m++] = j; });
+                    const bool done =
+                        ForEachCombination(m, need,
+                                           [&](const std::array<int, 8>& ci) {
+                                               unsigned covers = outside;
+                                               for (int i = 0; i < need; ++i)
+                                                   covers |= 1u << bits[ci[i]];
+                                               return TryFinned(s, d, base, lines, size, masks,
+                                                                covers, found);
+                                           }) ||
+                        (need == 0 && TryFinned(s, d, base, lines, size, masks, outside, found));
+                    if (done) return true;
+                }
+                return false;
             });
             if (found) return found;
         }

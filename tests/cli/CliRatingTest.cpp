@@ -104,7 +104,7 @@ TEST(CliGenerate, MinRatingKeepsGeneratingUntilTheTechniqueIsNeeded) {
     const Case cases[] = {
         {"pointing", Techniques::Technique::Pointing},
         {"x-wing", Techniques::Technique::XWing},
-        {"guess", Techniques::Technique::Guess},
+        {"x-chain", Techniques::Technique::XChain},
     };
     for (const Case& c : cases) {
         const Result r = RunCli(

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -54,37 +55,51 @@ struct Example {
 const Example Examples[] = {
     {"naked-single",
      "...............1......4.97...1..9.45..3.6....46......1.951..3...367.2...1.2.96..7",
-     {{20}, "8", {}, 20, 8, {}},
+     {{20}, "8", {}, 20, 8, {}, {}, {{{}, {}}}},
      "Seul candidat : en L3C3, seul le 8 reste possible"},
     {"hidden-single",
      "4..9...351...23..9...8......6.....9.98..5.41.3.41.8..6...5.6..1.......5.6...4....",
-     {{29}, "1", {3}, 29, 1, {}},
+     {{29}, "1", {3}, 29, 1, {}, {}, {{{}, {}}}},
      "Seule place : dans la ligne 4, le 1 ne peut aller qu'en L4C3"},
     {"pointing",
      "...7.61.3............38.67........51..34.78.......8.2.....425..8..1.....62......4",
-     {{40, 49}, "1", {22, 13}, -1, 0, {{13, 1}}},
-     "Candidats pointants : dans le bloc 5, le 1 n'est possible qu'en colonne 5 (L5C5 et L6C5) "
-     ": on retire 1 de L2C5"},
+     {{40, 49}, "1", {22, 13}, -1, 0, {{13, 1}}, {}, {{{}, {}}}},
+     "Candidats pointants : dans le bloc 5, le 1 n'est possible qu'en colonne 5 (L5C5 et L6C5) : "
+     "on retire 1 de L2C5"},
     {"claiming",
      "..6..3....97..513..2..91.8........7.6.........41.....9...5..8.....3.47....4.16..5",
-     {{32, 41, 50}, "8", {14, 22}, -1, 0, {{30, 8}, {31, 8}, {39, 8}, {40, 8}, {48, 8}, {49, 8}}},
+     {{32, 41, 50},
+      "8",
+      {14, 22},
+      -1,
+      0,
+      {{30, 8}, {31, 8}, {39, 8}, {40, 8}, {48, 8}, {49, 8}},
+      {},
+      {{{}, {}}}},
      "Candidats revendiqués : dans la colonne 6, le 8 n'est possible que dans le bloc 5 (L4C6, "
      "L5C6 et L6C6) : on retire 8 de L4C4, L4C5, L5C4, L5C5, L6C4 et L6C5"},
     {"naked-pair",
      "8.2.....4.9......7..5..139..8..17......5.2..1.....8.36..71.....4...7....32...5...",
-     {{48, 49}, "49", {5}, -1, 0, {{45, 9}, {46, 4}, {47, 4}, {47, 9}, {51, 4}, {51, 9}}},
+     {{48, 49},
+      "49",
+      {5},
+      -1,
+      0,
+      {{45, 9}, {46, 4}, {47, 4}, {47, 9}, {51, 4}, {51, 9}},
+      {},
+      {{{}, {}}}},
      "Paire nue 4–9 dans la ligne 6 : L6C4 et L6C5 se partagent ces chiffres, qui quittent les "
      "autres cases de la ligne ; on retire 9 de L6C1, L6C3 et L6C7, 4 de L6C2, L6C3 et L6C7"},
     {"x-wing",
      "9..7..3...5..2..1...7.....93..6..7...6..5..3...2..8..61..4..6...4..6..8...6..3..4",
-     {{36, 41, 63, 68}, "7", {4, 7, 9, 14}, -1, 0, {{45, 7}, {59, 7}, {72, 7}}},
-     "X-Wing sur le 7 : en lignes 5 et 8, le 7 n'est possible qu'en colonnes 1 et 6 : on "
-     "retire 7 de L6C1, L7C6 et L9C1"},
+     {{36, 41, 63, 68}, "7", {4, 7, 9, 14}, -1, 0, {{45, 7}, {59, 7}, {72, 7}}, {}, {{{}, {}}}},
+     "X-Wing sur le 7 : en lignes 5 et 8, le 7 n'est possible qu'en colonnes 1 et 6 : on retire 7 "
+     "de L6C1, L7C6 et L9C1"},
     {"hidden-pair",
      "...9...86......5......5...1.2......47.85...9.4..36....2....3....4.69..7.67..1.4..",
-     {{57, 58}, "47", {6}, -1, 0, {{57, 8}, {58, 8}}},
-     "Paire cachée 4–7 dans la ligne 7 : ces chiffres ne peuvent aller qu'en L7C4 et L7C5, "
-     "dont les autres candidats sont éliminés"},
+     {{57, 58}, "47", {6}, -1, 0, {{57, 8}, {58, 8}}, {}, {{{}, {}}}},
+     "Paire cachée 4–7 dans la ligne 7 : ces chiffres ne peuvent aller qu'en L7C4 et L7C5, dont "
+     "les autres candidats sont éliminés"},
     {"naked-triple",
      "2..7........68..57.8...3.6.....1....3..4.....6.2....9........7...9...8.5.4.53...6",
      {{63, 72, 74},
@@ -92,10 +107,12 @@ const Example Examples[] = {
       {24},
       -1,
       0,
-      {{54, 1}, {54, 8}, {55, 1}, {56, 1}, {56, 8}, {64, 1}, {64, 7}}},
-     "Triplet nu 1–7–8 dans le bloc 7 : L8C1, L9C1 et L9C3 se partagent ces chiffres, qui "
-     "quittent les autres cases du bloc ; on retire 1 de L7C1, L7C2, L7C3 et L8C2, 8 de L7C1 "
-     "et L7C3, 7 de L8C2"},
+      {{54, 1}, {54, 8}, {55, 1}, {56, 1}, {56, 8}, {64, 1}, {64, 7}},
+      {},
+      {{{}, {}}}},
+     "Triplet nu 1–7–8 dans le bloc 7 : L8C1, L9C1 et L9C3 se partagent ces chiffres, qui quittent "
+     "les autres cases du bloc ; on retire 1 de L7C1, L7C2, L7C3 et L8C2, 8 de L7C1 et L7C3, 7 de "
+     "L8C2"},
     {"swordfish",
      "...3..5...5..1..3...7..4..12.....4...6..9......1..6..28..7..2...9..8..5...5..9..7",
      {{11, 12, 14, 39, 41, 65, 66, 68},
@@ -103,9 +120,11 @@ const Example Examples[] = {
       {1, 4, 7, 11, 12, 14},
       -1,
       0,
-      {{2, 2}, {5, 2}, {21, 2}, {75, 2}}},
-     "Swordfish sur le 2 : en lignes 2, 5 et 8, le 2 n'est possible qu'en colonnes 3, 4 et 6 : "
-     "on retire 2 de L1C3, L1C6, L3C4 et L9C4"},
+      {{2, 2}, {5, 2}, {21, 2}, {75, 2}},
+      {},
+      {{{}, {}}}},
+     "Swordfish sur le 2 : en lignes 2, 5 et 8, le 2 n'est possible qu'en colonnes 3, 4 et 6 : on "
+     "retire 2 de L1C3, L1C6, L3C4 et L9C4"},
     {"hidden-triple",
      ".4.7...6...39............57.......3.2...8.....19...57.6...4.....5.1......2...6.84",
      {{31, 32, 41},
@@ -113,36 +132,83 @@ const Example Examples[] = {
       {22},
       -1,
       0,
-      {{31, 2}, {31, 5}, {31, 6}, {32, 2}, {32, 4}, {32, 5}, {41, 3}, {41, 4}, {41, 5}}},
-     "Triplet caché 1–7–9 dans le bloc 5 : ces chiffres ne peuvent aller qu'en L4C5, L4C6 et "
-     "L5C6, dont les autres candidats sont éliminés"},
+      {{31, 2}, {31, 5}, {31, 6}, {32, 2}, {32, 4}, {32, 5}, {41, 3}, {41, 4}, {41, 5}},
+      {},
+      {{{}, {}}}},
+     "Triplet caché 1–7–9 dans le bloc 5 : ces chiffres ne peuvent aller qu'en L4C5, L4C6 et L5C6, "
+     "dont les autres candidats sont éliminés"},
+    {"skyscraper",
+     "4...3.......6..8..........1....5..9..8....6...7.2........1.27..5.3....4.9........",
+     {{21, 24, 39, 51}, "4", {12, 15}, -1, 0, {{44, 4}, {50, 4}}, {}, {{{}, {}}}},
+     "Gratte-ciel sur le 4 : L5C4 ou L3C4 dans la colonne 4, L3C7 ou L6C7 dans la colonne 7 ; L3C4 "
+     "et L3C7 se voient, donc L5C4 ou L6C7 porte le 4 : on retire 4 de L5C9 et L6C6"},
+    {"2-string-kite",
+     "6.9.....8...7.1...4............6...4.2.....3..3....5...1.5...7.8...9..........2..",
+     {{52, 59, 60, 79}, "8", {16, 6}, -1, 0, {{50, 8}}, {}, {{{}, {}}}},
+     "Cerf-volant sur le 8 : L6C8 ou L9C8 dans la colonne 8, L7C7 ou L7C6 dans la ligne 7 ; L9C8 "
+     "et L7C7 se voient, donc L6C8 ou L7C6 porte le 8 : on retire 8 de L6C6"},
     {"xy-wing",
      ".2.........6..4.7.1...8.69........2.5..........91.7.56.....6...781..95....5.1...3",
-     {{79, 71, 77}, "248", {}, -1, 0, {{66, 2}, {67, 2}, {78, 2}}},
-     "XY-Wing : pivot L9C8 (4–8), pinces L8C9 et L9C6 ; l'une des pinces est un 2, donc on "
-     "retire 2 de L8C4, L8C5 et L9C7"},
+     {{79, 71, 77}, "248", {}, -1, 0, {{66, 2}, {67, 2}, {78, 2}}, {}, {{{}, {}}}},
+     "XY-Wing : pivot L9C8 (4–8), pinces L8C9 et L9C6 ; l'une des pinces est un 2, donc on retire "
+     "2 de L8C4, L8C5 et L9C7"},
+    {"turbot-fish",
+     ".6.........3..15...9.8...716....2.3....75...4....9...82.1.....6..6.......8.5...4.",
+     {{12, 16, 24, 48}, "6", {20, 12}, -1, 0, {{51, 6}}, {}, {{{}, {}}}},
+     "Turbot sur le 6 : L3C7 ou L2C8 dans le bloc 3, L2C4 ou L6C4 dans la colonne 4 ; L2C8 et L2C4 "
+     "se voient, donc L3C7 ou L6C4 porte le 6 : on retire 6 de L6C7"},
+    {"empty-rectangle",
+     ".5.1.8.7.4..3.....2.........1.7...8.9.....4............3.....1.....4.2......5.6..",
+     {{45, 54, 57, 58, 66, 75}, "8", {9, 25}, -1, 0, {{48, 8}}, {}, {{{}, {}}}},
+     "Rectangle vide sur le 8 : L6C1 ou L7C1 dans la colonne 1, L7C5 ou L789C4 dans le bloc 8 ; "
+     "L7C1 et L7C5 se voient, donc L6C1 ou L789C4 porte le 8 : on retire 8 de L6C4"},
     {"xyz-wing",
      "1..5..2.7.5.2....6....7.8......3.98.5....9..3..9....1.3...86...4..9......9..4..68",
-     {{55, 57, 72}, "127", {}, -1, 0, {{56, 7}}},
-     "XYZ-Wing : pivot L7C2 (1–2–7), pinces L7C4 et L9C1 ; l'une des trois cases est un 7, "
-     "donc on retire 7 de L7C3"},
+     {{55, 57, 72}, "127", {}, -1, 0, {{56, 7}}, {}, {{{}, {}}}},
+     "XYZ-Wing : pivot L7C2 (1–2–7), pinces L7C4 et L9C1 ; l'une des trois cases est un 7, donc on "
+     "retire 7 de L7C3"},
     {"w-wing",
      ".6.....7.2...5....7..12.9....2.....8.18...3...7..9..5.4..9.2......6..1......85..3",
-     {{41, 75, 12, 14}, "47", {1}, -1, 0, {{30, 4}, {39, 4}, {48, 4}, {68, 4}}},
-     "W-Wing : L5C6 et L9C4 (4–7) sont reliées par le 7 dans la ligne 2 (L2C4 ou L2C6) ; l'une "
-     "des deux est un 4, donc on retire 4 de L4C4, L5C4, L6C4 et L8C6"},
+     {{41, 75, 12, 14}, "47", {1}, -1, 0, {{30, 4}, {39, 4}, {48, 4}, {68, 4}}, {}, {{{}, {}}}},
+     "W-Wing : L5C6 et L9C4 (4–7) sont reliées par le 7 dans la ligne 2 (L2C4 ou L2C6) ; l'une des "
+     "deux est un 4, donc on retire 4 de L4C4, L5C4, L6C4 et L8C6"},
     {"simple-colouring",
-     "5..2..3......8..9...2..4..66..1..9...1.....4...7..3..87..3..4...9..7..2...5..6..9",
-     {{2, 18, 21, 38}, "9", {}, -1, 0, {{39, 9}}, {}, {{{2, 21}, {18, 38}}}},
-     "Coloriage simple sur le 9 : les paires conjuguées donnent deux couleurs, L1C3 et L3C4 "
-     "d'un côté, L3C1 et L5C3 de l'autre, et l'une d'elles porte le 9 ; les cases qui voient "
-     "les deux couleurs perdent le 9 : on retire 9 de L5C4"},
+     "84...9..1....8.2......7..4...1..4....83....6...9.....4...7...3..1.8....5.2..3.4..",
+     {{2, 7, 17, 65, 72, 80}, "7", {}, -1, 0, {{16, 7}}, {}, {{{2, 17, 72}, {7, 65, 80}}}},
+     "Coloriage simple sur le 7 : les paires conjuguées donnent deux couleurs, L1C3, L2C9 et L9C1 "
+     "d'un côté, L1C8, L8C3 et L9C9 de l'autre, et l'une d'elles porte le 7 ; les cases qui voient "
+     "les deux couleurs perdent le 7 : on retire 7 de L2C8"},
     {"unique-rectangle",
      "63......4..5......74..3..6..2.4.5........19......6...7..4.2..9.25.9.8......5..1..",
-     {{36, 43, 45, 52}, "45", {}, -1, 0, {{52, 4}, {52, 5}}, {52}},
-     "Rectangle unique 4–5 (L5C1, L5C8, L6C1 et L6C8) : si L6C8 ne gardait que 4 et 5, ces "
-     "deux chiffres pourraient s'échanger dans le rectangle et la grille aurait deux solutions "
-     ": on retire 4 et 5 de L6C8"},
+     {{36, 43, 45, 52}, "45", {}, -1, 0, {{52, 4}, {52, 5}}, {52}, {{{}, {}}}},
+     "Rectangle unique 4–5 (L5C1, L5C8, L6C1 et L6C8) : si L6C8 ne gardait que 4 et 5, ces deux "
+     "chiffres pourraient s'échanger dans le rectangle et la grille aurait deux solutions : on "
+     "retire 4 et 5 de L6C8"},
+    {"unique-rectangle-2",
+     "......41.9..3.....3...5.....48..7..........52.1.......6..2....5.7....8......9....",
+     {{11, 14, 20, 23},
+      "14",
+      {},
+      -1,
+      0,
+      {{13, 8}, {21, 8}, {41, 8}, {59, 8}, {77, 8}},
+      {14, 23},
+      {{{}, {}}}},
+     "Rectangle unique type 2 1–4 (L2C3, L2C6, L3C3 et L3C6) : L2C6 et L3C6 ont le 8 en plus ; "
+     "l'une d'elles le porte, sinon les deux chiffres pourraient s'échanger : on retire 8 de L2C5, "
+     "L3C4, L5C6, L7C6 et L9C6"},
+    {"unique-rectangle-4",
+     "8.9...3.....7.1...5.........7.....263...9.......1...4..6.2....4....8.5...........",
+     {{7, 8, 43, 44}, "57", {4}, -1, 0, {{43, 7}, {44, 7}}, {43, 44}, {{{}, {}}}},
+     "Rectangle unique type 4 5–7 (L1C8, L1C9, L5C8 et L5C9) : le 5 est forcé en L5C8 et L5C9 dans "
+     "la ligne 5 ; si l'une d'elles portait le 7, les deux chiffres pourraient s'échanger : on "
+     "retire 7 de L5C8 et L5C9"},
+    {"finned-x-wing",
+     "5..6.3....2....98.......1...1..9.......3....67.......4....8.25.4..7..............",
+     {{46, 49, 55, 64, 67, 73}, "6", {10, 13, 5, 7}, -1, 0, {{65, 6}}, {55, 73}, {{{}, {}}}},
+     "X-Wing à nageoire sur le 6 : en colonnes 2 et 5, le 6 n'est possible qu'en lignes 6 et 8 ou "
+     "dans les nageoires L7C2 et L9C2 ; seules les cases qui les voient perdent le 6 : on retire 6 "
+     "de L8C3"},
     {"naked-quad",
      ".2.4....94..189.......62.5......63..3..94.5.......8.1..........8.2..4...964.....7",
      {{54, 55, 56, 59},
@@ -150,26 +216,12 @@ const Example Examples[] = {
       {6},
       -1,
       0,
-      {{57, 3}, {57, 7}, {58, 1}, {58, 3}, {58, 7}, {60, 1}, {61, 3}, {62, 1}, {62, 3}, {62, 5}}},
-     "Quadruplet nu 1–3–5–7 dans la ligne 7 : L7C1, L7C2, L7C3 et L7C6 se partagent ces "
-     "chiffres, qui quittent les autres cases de la ligne ; on retire 3 de L7C4, L7C5, L7C8 et "
-     "L7C9, 7 de L7C4 et L7C5, 1 de L7C5, L7C7 et L7C9, 5 de L7C9"},
-    {"jellyfish",
-     ".....3...8..2..67..6.......51...2.4.......3..47.5....87..4..8....2.1....6..3..4.5",
-     {{11, 13, 47, 49, 50, 55, 59, 73, 76},
-      "9",
-      {1, 5, 6, 8, 10, 11, 13, 14},
-      -1,
-      0,
-      {{4, 9}, {22, 9}, {38, 9}}},
-     "Jellyfish sur le 9 : en lignes 2, 6, 7 et 9, le 9 n'est possible qu'en colonnes 2, 3, 5 "
-     "et 6 : on retire 9 de L1C5, L3C5 et L5C3"},
-    {"finned-x-wing",
-     "8.9...3.....7.1...5.........7.....263...9.......1...4..6.2....4....8.5...........",
-     {{29, 30, 32, 56, 59}, "5", {3, 6, 11, 14}, -1, 0, {{50, 5}}, {30}},
-     "X-Wing à nageoire sur le 5 : en lignes 4 et 7, le 5 n'est possible qu'en colonnes 3 et 6 "
-     "ou dans la nageoire L4C4 ; seules les cases qui la voient perdent le 5 : on retire 5 de "
-     "L6C6"},
+      {{57, 3}, {57, 7}, {58, 1}, {58, 3}, {58, 7}, {60, 1}, {61, 3}, {62, 1}, {62, 3}, {62, 5}},
+      {},
+      {{{}, {}}}},
+     "Quadruplet nu 1–3–5–7 dans la ligne 7 : L7C1, L7C2, L7C3 et L7C6 se partagent ces chiffres, "
+     "qui quittent les autres cases de la ligne ; on retire 3 de L7C4, L7C5, L7C8 et L7C9, 7 de "
+     "L7C4 et L7C5, 1 de L7C5, L7C7 et L7C9, 5 de L7C9"},
     {"finned-swordfish",
      "5.8.....7...9.1...4............5...4.6.....3..9....6...2.3...1.7...8..........2..",
      {{6, 7, 32, 33, 34, 68, 69, 70, 71},
@@ -178,10 +230,45 @@ const Example Examples[] = {
       -1,
       0,
       {{60, 9}, {79, 9}},
-      {71}},
-     "Swordfish à nageoire sur le 9 : en lignes 1, 4 et 8, le 9 n'est possible qu'en colonnes "
-     "6, 7 et 8 ou dans la nageoire L8C9 ; seules les cases qui la voient perdent le 9 : on "
-     "retire 9 de L7C7 et L9C8"},
+      {71},
+      {{{}, {}}}},
+     "Swordfish à nageoire sur le 9 : en lignes 1, 4 et 8, le 9 n'est possible qu'en colonnes 6, 7 "
+     "et 8 ou dans la nageoire L8C9 ; seules les cases qui la voient perdent le 9 : on retire 9 de "
+     "L7C7 et L9C8"},
+    {"jellyfish",
+     ".....3...8..2..67..6.......51...2.4.......3..47.5....87..4..8....2.1....6..3..4.5",
+     {{11, 13, 47, 49, 50, 55, 59, 73, 76},
+      "9",
+      {1, 5, 6, 8, 10, 11, 13, 14},
+      -1,
+      0,
+      {{4, 9}, {22, 9}, {38, 9}},
+      {},
+      {{{}, {}}}},
+     "Jellyfish sur le 9 : en lignes 2, 6, 7 et 9, le 9 n'est possible qu'en colonnes 2, 3, 5 et 6 "
+     ": on retire 9 de L1C5, L3C5 et L5C3"},
+    {"hidden-quad",
+     "..6......35..1.....17..3.5......9.4..2.35...8...2..6.........9.672.....3.8....7.6",
+     {{57, 58, 59, 76},
+      "2367",
+      {25},
+      -1,
+      0,
+      {{57, 1},
+       {57, 4},
+       {57, 5},
+       {57, 8},
+       {58, 4},
+       {58, 8},
+       {59, 1},
+       {59, 4},
+       {59, 5},
+       {59, 8},
+       {76, 4}},
+      {},
+      {{{}, {}}}},
+     "Quadruplet caché 2–3–6–7 dans le bloc 8 : ces chiffres ne peuvent aller qu'en L7C4, L7C5, "
+     "L7C6 et L9C5, dont les autres candidats sont éliminés"},
     {"finned-jellyfish",
      "7....2..1...15..8.3........1..94.6.2..4.1..7...78......7..........2...699....3.1.",
      {{1, 2, 6, 7, 19, 20, 24, 25, 28, 29, 34, 63, 64, 65, 69},
@@ -190,33 +277,105 @@ const Example Examples[] = {
       -1,
       0,
       {{56, 5}, {73, 5}, {74, 5}},
-      {63}},
-     "Jellyfish à nageoire sur le 5 : en lignes 1, 3, 4 et 8, le 5 n'est possible qu'en "
-     "colonnes 2, 3, 7 et 8 ou dans la nageoire L8C1 ; seules les cases qui la voient perdent "
-     "le 5 : on retire 5 de L7C3, L9C2 et L9C3"},
-    {"unique-rectangle-2",
-     "......41.9..3.....3...5.....48..7..........52.1.......6..2....5.7....8......9....",
-     {{11, 14, 20, 23}, "14", {}, -1, 0, {{13, 8}, {21, 8}, {41, 8}, {59, 8}, {77, 8}}, {14, 23}},
-     "Rectangle unique type 2 1–4 (L2C3, L2C6, L3C3 et L3C6) : L2C6 et L3C6 ont le 8 en plus ; "
-     "l'une d'elles le porte, sinon les deux chiffres pourraient s'échanger : on retire 8 de "
-     "L2C5, L3C4, L5C6, L7C6 et L9C6"},
-    {"unique-rectangle-4",
-     "8.9...3.....7.1...5.........7.....263...9.......1...4..6.2....4....8.5...........",
-     {{7, 8, 43, 44}, "57", {4}, -1, 0, {{43, 7}, {44, 7}}, {43, 44}},
-     "Rectangle unique type 4 5–7 (L1C8, L1C9, L5C8 et L5C9) : le 5 est forcé en L5C8 et L5C9 "
-     "dans la ligne 5 ; si l'une d'elles portait le 7, les deux chiffres pourraient s'échanger "
-     ": on retire 7 de L5C8 et L5C9"},
+      {63},
+      {{{}, {}}}},
+     "Jellyfish à nageoire sur le 5 : en lignes 1, 3, 4 et 8, le 5 n'est possible qu'en colonnes "
+     "2, 3, 7 et 8 ou dans la nageoire L8C1 ; seules les cases qui la voient perdent le 5 : on "
+     "retire 5 de L7C3, L9C2 et L9C3"},
     {"bug-plus-one",
      "9....8.....6.9....3..4....1..9....478..67......7....235......1...316...9.......7.",
-     {{75}, "239", {}, 75, 9, {}},
-     "BUG+1 : toutes les cases sauf L9C4 ont deux candidats ; sans le 9 la grille aurait "
-     "plusieurs solutions, donc L9C4 porte le 9"},
+     {{75}, "239", {}, 75, 9, {}, {}, {{{}, {}}}},
+     "BUG+1 : toutes les cases sauf L9C4 ont deux candidats ; sans le 9 la grille aurait plusieurs "
+     "solutions, donc L9C4 porte le 9"},
+    {"x-chain",
+     ".2.....74.....6.8...6.4.9..3..........98.....5...19....1.5...32.4.2........4....1",
+     {{12, 17, 19, 26, 48, 65, 67, 73}, "3", {}, -1, 0, {{40, 3}}, {}, {{{}, {}}}},
+     "Chaîne X L6C4=3 – L2C4=3 – L2C9=3 – L3C9=3 – L3C2=3 – L9C2=3 – L8C3=3 – L8C5=3 : on retire 3 "
+     "de L5C5"},
+    {"xy-chain",
+     "7.8...3.....6.1...4.........6.....253...8.......1...9..9.5....2....7.4...........",
+     {{33, 54, 58, 60}, "1678", {}, -1, 0, {{27, 8}}, {}, {{{}, {}}}},
+     "Chaîne XY L4C7=8 – L4C7=7 – L7C7=7 – L7C7=1 – L7C5=1 – L7C5=6 – L7C1=6 – L7C1=8 : on retire "
+     "8 de L4C1"},
+    {"nice-loop",
+     "6.9.....8...7.1...4............6...4.2.....3..3....5...1.5...7.8...9..........2..",
+     {{6, 24, 26, 33, 34, 53},
+      "127",
+      {},
+      -1,
+      0,
+      {{26, 3}, {26, 5}, {27, 1}, {30, 1}, {42, 1}, {42, 7}, {44, 1}, {52, 1}, {52, 2}, {53, 1}},
+      {},
+      {{{}, {}}}},
+     "Boucle continue L3C9=2 – L6C9=2 – L4C8=2 – L4C8=1 – L4C7=1 – L4C7=7 – L13C7=7 – L3C9=7 – "
+     "L3C9=2 : chaque lien faible de la boucle est vrai d'un côté : on retire 3 de L3C9, 5 de "
+     "L3C9, 1 de L4C1, L4C4, L5C7, L5C9, L6C8 et L6C9, 7 de L5C7, 2 de L6C8"},
+    {"aic",
+     "4...3.......6..8..........1....5..9..8....6...7.2........1.27..5.3....4.9........",
+     {{8, 14, 17, 21, 39, 41, 50}, "49", {}, -1, 0, {{5, 9}}, {}, {{{}, {}}}},
+     "Chaîne AIC L1C9=9 – L2C9=9 – L2C9=4 – L2C6=4 – L3C4=4 – L5C4=4 – L5C4=9 – L56C6=9 : on "
+     "retire 9 de L1C6"},
+    {"cell-forcing",
+     "4...3.......6..8..........1....5..9..8....6...7.2........1.27..5.3....4.9........",
+     {{8}, "79", {}, 80, 6, {}, {}, {{{}, {}}}},
+     "Chaînes forcées depuis une case (5 déductions) : que L1C9 porte 7 ou 9, les seuls candidats "
+     "qui en découlent mènent au même point : L9C9 porte le 6"},
+    {"unit-forcing",
+     "7.8...3.....2.1...5.........4.....263...8.......1...9..9.6....4....7.5...........",
+     {{3, 4, 5}, "9", {19}, -1, 0, {{8, 9}}, {}, {{{}, {}}}},
+     "Chaînes forcées depuis une unité (6 déductions) : que le 9 dans le bloc 2 soit en L1C4, L1C5 "
+     "ou L1C6, les seuls candidats qui en découlent mènent au même point : on retire 9 de L1C9"},
+    {"contradiction-forcing",
+     "7.8...3.....2.1...5.........4.....263...8.......1...9..9.6....4....7.5...........",
+     {{73}, "2", {}, -1, 0, {{73, 2}}, {}, {{{}, {}}}},
+     "Chaîne forcée par contradiction (6 déductions) : si L9C2 portait le 2, les seuls candidats "
+     "qui en découlent mèneraient à une impasse : on retire 2 de L9C2"},
     {"guess",
-     "4..6..3...1..2..6...8..7..19..8..5...4..5..1......2..75.....6...3..8..4......9..5",
-     {{4}, "19", {}, 4, 1, {}},
-     "Aucune technique ne s'applique, il faut deviner : en L1C5 (candidats 1 et 9), la "
-     "solution porte le 1"},
+     "7.8...3.....2.1...5.........4.....263...8.......1...9..9.6....4....7.5...........",
+     {{9}, "49", {}, 9, 9, {}, {}, {{{}, {}}}},
+     "Aucune technique ne s'applique, il faut deviner : en L2C1 (candidats 4 et 9), la solution "
+     "porte le 9"},
 };
+
+// Every link a step draws holds on the board: strong, one of the two ends is true; weak, they are
+// not both true. Chains alternate strong and weak from their first node.
+void ExpectLinksHold(const Board& b, const Step& s) {
+    const bool chain = !s.nodes.empty() && EntryOf(s.technique).family != Family::Forcing;
+    for (std::size_t i = 0; i < s.links.size(); ++i) {
+        const Link& l = s.links[i];
+        ASSERT_LT(static_cast<std::size_t>(l.from), s.nodes.size());
+        ASSERT_LT(static_cast<std::size_t>(l.to), s.nodes.size());
+        if (!chain) continue;
+        const Node& u = s.nodes[l.from];
+        const Node& v = s.nodes[l.to];
+        const bool oneSquare = u.cells.size() == 1 && u.cells == v.cells && u.digit != v.digit;
+        if (l.kind == LinkKind::Strong) {
+            EXPECT_EQ(i % 2, 0u) << i;
+            bool holds = oneSquare && b.candidates[u.cells[0]] == (Bit(u.digit) | Bit(v.digit));
+            for (int h = 0; h < 27 && !holds && u.digit == v.digit; ++h) {
+                std::vector<int> places, ends = u.cells;
+                ends.insert(ends.end(), v.cells.begin(), v.cells.end());
+                std::sort(ends.begin(), ends.end());
+                for (int c : Squares::Houses[h])
+                    if (b.candidates[c] & Bit(u.digit)) places.push_back(c);
+                holds = places == ends;
+            }
+            EXPECT_TRUE(holds) << "strong link " << i;
+        } else {
+            bool holds = oneSquare;
+            if (u.digit == v.digit) {
+                holds = true;
+                for (int x : u.cells)
+                    for (int y : v.cells)
+                        holds = holds && x != y && Squares::SameUnit(x, y);
+            }
+            EXPECT_TRUE(holds) << "weak link " << i;
+        }
+    }
+    if (chain) {
+        EXPECT_EQ(s.length, static_cast<int>(s.nodes.size()));
+    }
+}
 
 Step StepOf(const char* key, const Expected& e) {
     Step s;
@@ -254,9 +413,19 @@ TEST(Techniques, EachExampleNeedsItsTechniqueFirst) {
         b.uniqueSolution = true;
         const auto s = FirstStepFrom(b, *t);
         ASSERT_TRUE(s);
+        // The nodes and links of chains are checked below against the candidates.
         Step expected = StepOf(e.technique, e.step);
+        expected.nodes = s->nodes;
+        expected.links = s->links;
+        expected.length = s->length;
         expected.rating = s->rating;
         EXPECT_EQ(*s, expected);
+        ExpectLinksHold(b, *s);
+        if (s->length == 0) {
+            EXPECT_EQ(s->rating, EntryOf(*t).rating);
+        } else {
+            EXPECT_GT(s->rating, EntryOf(*t).rating - 1);
+        }
         EXPECT_EQ(Describe(*s), Fr(e.description));
         // The technique finds it on its own too, and the simpler ones find nothing there.
         EXPECT_EQ(Find(*t, b), s);
@@ -279,6 +448,35 @@ Board MarksBoard(const std::vector<std::pair<std::vector<int>, Mask>>& marks) {
         for (int c : cells)
             m[c] = mask;
     return FromMarks(Grid{}, m);
+}
+
+TEST(Techniques, RatingsInFrenchAndForScripts) {
+    struct Case {
+        Technique hardest;
+        int value;
+        const char* script;
+        const char* phrase;
+    };
+    const Case cases[] = {
+        {Technique::NakedSingle, 10, "1.0", "Difficulté : 1,0 (seul candidat)"},
+        {Technique::Aic, 66, "6.6", "Difficulté : 6,6 (chaîne AIC)"},
+        {Technique::XWing, 32, "3.2", "Difficulté : 3,2 (X-Wing)"},
+        {Technique::ContradictionForcing, 110, "11.0",
+         "Difficulté : 11,0 (chaîne forcée par contradiction)"},
+    };
+    for (const Case& c : cases) {
+        Rating r;
+        r.hardest = c.hardest;
+        r.value = c.value;
+        r.solved = true;
+        EXPECT_EQ(RatingNumber(c.value, '.'), c.script);
+        EXPECT_EQ(RatingPhrase(r), Fr(c.phrase));
+    }
+    // The blank before the colon does not break.
+    Rating aic;
+    aic.hardest = Technique::Aic;
+    aic.value = 66;
+    EXPECT_EQ(RatingPhrase(aic), "Difficulté\u00A0: 6,6 (chaîne AIC)");
 }
 
 TEST(Techniques, HiddenSingleInEachKindOfHouse) {
