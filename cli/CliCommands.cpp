@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/CliExplain.h"
 #include "cli/CliPlatform.h"
 #include "cli/CliRating.h"
 #include "cli/InputFile.h"
@@ -29,7 +30,9 @@
 
 namespace CliCommands {
 
-const char* const HelpText =
+namespace {
+
+const char* const HelpTemplate =
     R"(Usage: corvane-cli COMMAND [OPTIONS] [FILE|-]
 
 Solves, checks and generates Sudoku puzzles with the engine of Corvane.
@@ -45,17 +48,23 @@ Commands:
              count: unique, multiple, none, or invalid (a given repeats in a row,
              column or block).
   rate       Reads puzzles and prints one line per puzzle: the hardest technique a
-             player needs and the score (points per step, summed), as in
-             "x-wing 412"; "none" for a puzzle without solution, "invalid" for
-             repeated givens. A puzzle is taken to have one solution.
+             player needs and its rating, the puzzle's rating, from 1.0 (a single)
+             to about 11 (long forcing chains; 12.0 when only a guess goes on), as
+             in "aic 6.6"; "none" for a puzzle without solution, "invalid" for
+             repeated givens. Uniqueness techniques count only for a puzzle with
+             one solution.
+  explain    Reads puzzles and prints the solution path of each, one step per
+             line, in the French of the hints ("12. Chaîne XY L3C4=5 - ... :
+             on retire 5 de L5C4"); squares are named LrCc (row r, column c).
+             A blank line separates puzzles; "none" and "invalid" as for rate.
 
-Input (solve, check, rate): FILE, or standard input when FILE is '-' or missing. Either
-puzzle lines (81 characters, '1'-'9' for givens, '.' or '0' for empty squares;
-blank lines and lines starting with '#' are skipped), blocks of nine lines of
-nine such characters (blanks allowed between them), or one Corvane grid file
-(.cv3), whose locked squares are the givens. Pipes, FIFOs and /dev/fd/N are read
-as streams; input larger than 256 MiB, input without a puzzle and a grid file
-that Corvane would not open are refused.
+Input (solve, check, rate, explain): FILE, or standard input when FILE is '-' or
+missing. Either puzzle lines (81 characters, '1'-'9' for givens, '.' or '0' for
+empty squares; blank lines and lines starting with '#' are skipped), blocks of
+nine lines of nine such characters (blanks allowed between them), or one Corvane
+grid file (.cv3), whose locked squares are the givens. Pipes, FIFOs and /dev/fd/N
+are read as streams; input larger than 256 MiB, input without a puzzle and a grid
+file that Corvane would not open are refused.
 
 Options:
   --level L          generate: difficulty 7 (Débutant), 6 (Facile), 5 (Moyen) or
@@ -69,10 +78,7 @@ Options:
   --min-rating T     generate: keeps generating at the level until a puzzle needs
                      technique T or a harder one (but no guessing, unless T is
                      guess), at most 100000 tries per puzzle. T is one of
-                     naked-single, hidden-single, pointing, claiming, naked-pair,
-                     x-wing, hidden-pair, naked-triple, swordfish, hidden-triple,
-                     xy-wing, xyz-wing, w-wing, simple-colouring,
-                     unique-rectangle, naked-quad, jellyfish, hidden-quad, guess.
+@TECHNIQUES@
   --max-questions K  generate, solve: the engine asks whether to go on after a
                      series of failed attempts; answer yes K times per puzzle
                      (default 100), then no, which ends that puzzle.
@@ -89,11 +95,16 @@ Options:
                      solutions) and guesses (guesses of the exact count).
                      With --min-rating the time per puzzle counts every try.
                      rate: the distribution as one JSON object on standard error:
-                     count, total_ms, unrated, hardest (puzzles per hardest
-                     technique), median_score and max_score.
+                     count, total_ms, unrated, bands (puzzles per rating band,
+                     "6.0-6.9" and so on, "guess" apart), hardest (puzzles per
+                     hardest technique), median_rating and max_rating.
   --jobs N           generate, solve, check: spread the puzzles over N worker
                      processes (default 1, at most 256). The output keeps the
                      input order, and with --seed it does not depend on N.
+  --json             explain: one JSON object per puzzle and line instead, its
+                     "steps" each with technique, rating, text, squares, digits,
+                     houses, placement, removals, nodes (digit, squares, on),
+                     links (from, to, kind strong or weak), colours, fins, sets.
   -h, --help         Shows this text.
 
 The settings LevelValue and ResolLoop are read once, from the settings file of
@@ -105,13 +116,37 @@ with the reason; duplicate givens give the engine's message instead.
 
 Exit status:
   0  every puzzle was solved (one with several solutions too), generated,
-     rated, or (check) is unique
+     rated or explained, or (check) is unique
   1  a puzzle stayed unsolved, invalid or without solution, a generation was
-     abandoned, (check) a puzzle is not unique, or (rate) a puzzle has no
-     solution
+     abandoned, (check) a puzzle is not unique, or (rate, explain) a puzzle
+     has no solution
   2  bad usage, unreadable or refused input, or unwritable output (with a
      message on standard error)
 )";
+
+// The technique keys, wrapped under the option's description.
+std::string TechniqueLines() {
+    std::string out, line = "                    ";
+    for (const Techniques::Entry& e : Techniques::Table()) {
+        const std::string word =
+            " " + std::string(e.key) + (e.id == Techniques::Technique::Guess ? "." : ",");
+        if (line.size() + word.size() > 80) {
+            out += line + "\n";
+            line = "                    ";
+        }
+        line += word;
+    }
+    return out + line;
+}
+
+}  // namespace
+
+std::string HelpText() {
+    std::string text = HelpTemplate;
+    const std::string mark = "@TECHNIQUES@";
+    text.replace(text.find(mark), mark.size(), TechniqueLines());
+    return text;
+}
 
 namespace {
 
@@ -129,6 +164,7 @@ struct Options {
     std::optional<std::string> cv3;
     std::optional<Techniques::Technique> minRating;
     bool stats = false;
+    bool json = false;
     long maxQuestions = 100;
     std::optional<double> resolLoop;
     int jobs = 1;
@@ -167,6 +203,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (const std::size_t eq = arg.find('='); eq != arg.npos) {
                 name = arg.substr(0, eq);
                 value = arg.substr(eq + 1);
+            }
+            if (name == "--json") {
+                if (value) throw UsageError{"--json takes no value"};
+                o.json = true;
+                continue;
             }
             if (name == "--stats") {
                 if (value) throw UsageError{"--stats takes no value"};
@@ -212,7 +253,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (o.help) return o;
     if (o.command.empty()) throw UsageError{"no command"};
     if (o.command != "generate" && o.command != "solve" && o.command != "check" &&
-        o.command != "rate")
+        o.command != "rate" && o.command != "explain")
         throw UsageError{"unknown command '" + o.command + "'"};
     const bool generate = o.command == "generate";
     const bool check = o.command == "check";
@@ -221,6 +262,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
         throw UsageError{"--level, --count, --cv3 and --min-rating belong to generate"};
     if (o.command == "rate" && (o.seed || o.resolLoop || o.maxQuestions != 100 || o.jobs != 1))
         throw UsageError{"rate takes no option besides --stats and its input"};
+    if (o.json && o.command != "explain") throw UsageError{"--json belongs to explain"};
+    if (o.command == "explain" &&
+        (o.seed || o.stats || o.resolLoop || o.maxQuestions != 100 || o.jobs != 1))
+        throw UsageError{"explain takes no option besides --json and its input"};
     if (check && (o.seed || o.resolLoop || o.maxQuestions != 100))
         throw UsageError{"check takes no option besides --stats, --jobs and its input"};
     if (o.cv3 && o.count != 1) throw UsageError{"--cv3 writes one puzzle: --count must be 1"};
@@ -591,7 +636,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     try {
         const Options o = ParseOptions(args);
         if (o.help) {
-            out << HelpText;
+            out << HelpText();
             return ExitOk;
         }
         if (o.command == "generate") return Generate(o, out, err);
@@ -609,6 +654,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         if (o.command == "check") return Check(o, puzzles, out, err);
         if (o.command == "rate")
             return CliRating::RateAll(puzzles, o.stats, out, err) ? ExitOk : ExitUnsolved;
+        if (o.command == "explain")
+            return CliExplain::ExplainAll(puzzles, o.json, out) ? ExitOk : ExitUnsolved;
         return Solve(o, puzzles, lines, out, err);
     } catch (const UsageError& e) {
         err << "corvane-cli: " << e.message << "\nTry 'corvane-cli --help'.\n";

@@ -17,7 +17,7 @@ inline constexpr int ExitUsage = 2;     // bad usage, unreadable or refused inpu
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err);
 
-// What --help prints.
-extern const char* const HelpText;
+// What --help prints; the technique keys come from the table of techniques.
+std::string HelpText();
 
 }  // namespace CliCommands

@@ -61,8 +61,6 @@ enum class Technique : std::uint8_t {
     XYChain,
     NiceLoop,
     Aic,
-    AlsXZ,
-    AlsXYWing,
     CellForcing,
     UnitForcing,
     ContradictionForcing,
@@ -81,7 +79,6 @@ enum class Family : std::uint8_t {
     Uniqueness,
     Colouring,
     Chains,
-    Als,
     Forcing,
     Guess,
 };

@@ -92,7 +92,8 @@ TEST(CliRate, UsageAndHelp) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     const Result help = RunCli({"--help"});
-    for (const char* word : {"rate", "--min-rating", "x-wing", "jellyfish", "median_score"})
+    for (const char* word : {"rate", "explain", "--json", "--min-rating", "x-wing", "jellyfish",
+                             "aic", "contradiction-forcing", "median_rating", "bands"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
@@ -121,6 +122,46 @@ TEST(CliGenerate, MinRatingKeepsGeneratingUntilTheTechniqueIsNeeded) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliExplain, OneNumberedStepPerLineOrJson) {
+    const std::string single =
+        "...............1......4.97...1..9.45..3.6....46......1.951..3...367.2...1.2.96..7";
+    const Result r = RunCli({"explain"}, single + "\n" + FirstLine("unsolvable.txt") + "\n" +
+                                             FirstLine("invalid.txt") + "\n");
+    EXPECT_EQ(r.status, 1);
+    const auto lines = Lines(r.out);
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "1. Seul candidat\u00A0: en L3C3, seul le 8 reste possible");
+    EXPECT_EQ(lines[1].rfind("2. ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[lines.size() - 4], "");
+    EXPECT_EQ(lines[lines.size() - 3], "none");
+    EXPECT_EQ(lines[lines.size() - 2], "");
+    EXPECT_EQ(lines.back(), "invalid");
+
+    const Result json = RunCli({"explain", "--json"}, single + "\n");
+    EXPECT_EQ(json.status, 0);
+    ASSERT_EQ(Lines(json.out).size(), 1u);
+    EXPECT_EQ(json.out.rfind("{\"steps\":[{\"technique\":\"naked-single\",\"rating\":1.0,", 0), 0u)
+        << json.out.substr(0, 200);
+    EXPECT_NE(json.out.find("\"placement\":{\"square\":\"L3C3\",\"digit\":8}"), std::string::npos);
+    EXPECT_EQ(RunCli({"rate", "--json"}, single + "\n").status, 2);
+}
+
+TEST(CliExplain, NoUniquenessStepOnAGridWithTwoSolutions) {
+    // A unique rectangle would strike here a 2 that one of the solutions holds.
+    const std::string twice =
+        "..3..6....5.1..3..6...7..4.2...6..7.........8.18..5.......9.2.4...6.7.9.9........";
+    const Result r = RunCli({"explain", "--json"}, twice + "\n");
+    EXPECT_EQ(r.status, 0);
+    for (const char* key : {"unique-rectangle", "bug-plus-one"})
+        EXPECT_EQ(r.out.find(std::string("\"technique\":\"") + key), std::string::npos) << key;
+    const Result unique = RunCli({"check"}, twice + "\n");
+    EXPECT_EQ(unique.out, "multiple\n");
 }
 
 }  // namespace
