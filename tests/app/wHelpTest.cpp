@@ -17,6 +17,7 @@
 #include "app/HelpKey.h"
 #include "app/QtPlatform.h"
 #include "app/wHelp.h"
+#include "engine/Techniques.h"
 #include "support/QtTestSupport.h"
 
 namespace {
@@ -254,6 +255,17 @@ private slots:
                 QCOMPARE(PageTitle(), title);
             }
         }
+    }
+
+    // Every technique of the solver's table is explained on a page of its family, under the
+    // name the hints give it.
+    void everyTechniqueHasItsPage() {
+        QString pages;
+        for (QDirIterator it(":/help", {"techniques-*.html"}, QDir::Files); it.hasNext();)
+            pages += ReadResource(it.next());
+        for (const Techniques::Entry& e : Techniques::Table())
+            QVERIFY2(pages.contains(QString::fromUtf8(e.name.data(), qsizetype(e.name.size()))),
+                     e.key.data());
     }
 };
 
