@@ -588,9 +588,7 @@ TEST(Techniques, EveryStepOnTop1465AgreesWithTheSolution) {
     }
     // The set is hard: every technique but the rarest shows up.
     for (int t = 0; t < TechniqueCount; ++t)
-        if (EntryOf(Technique(t)).find) {
-            EXPECT_GT(seen[t], 0) << Key(Technique(t));
-        }
+        EXPECT_GT(seen[t], 0) << Key(Technique(t));
 }
 
 TEST(Techniques, PuzzlesWithoutSolution) {
