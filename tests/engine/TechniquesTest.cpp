@@ -479,6 +479,22 @@ TEST(Techniques, RatingsInFrenchAndForScripts) {
     EXPECT_EQ(RatingPhrase(aic), "Difficulté\u00A0: 6,6 (chaîne AIC)");
 }
 
+TEST(Techniques, RateStopsAtTheFirstStepAboveTheCeiling) {
+    const Grid xwing =
+        GridOf("9..7..3...5..2..1...7.....93..6..7...6..5..3...2..8..61..4..6...4..6..8...6..3..4");
+    const Rating whole = Rate(xwing);
+    ASSERT_TRUE(whole.solved);
+    EXPECT_GE(whole.value, 32);
+    const Rating capped = Rate(xwing, 30);
+    EXPECT_TRUE(capped.stopped);
+    EXPECT_FALSE(capped.solved);
+    EXPECT_GT(capped.value, 30);
+    EXPECT_LT(capped.steps, whole.steps);
+    const Rating above = Rate(xwing, whole.value);
+    EXPECT_FALSE(above.stopped);
+    EXPECT_EQ(above.value, whole.value);
+}
+
 TEST(Techniques, HiddenSingleInEachKindOfHouse) {
     const Mask no5 = AllDigits & ~Bit(5);
     struct Case {
