@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/Search.h"
 #include "engine/SolutionCount.h"
 #include "engine/techniques/Finders.h"
 #include "engine/techniques/Wording.h"
@@ -117,94 +118,8 @@ void Apply(Board& b, const Step& s) {
         b.candidates[r.cell] = Without(b.candidates[r.cell], Bit(r.digit));
 }
 
-namespace {
-
-struct SearchState {
-    Grid values{};
-    std::array<Mask, 81> cand{};
-    int filled = 0;
-};
-
-bool Assign(SearchState& s, int c, int d) {
-    if (!(s.cand[c] & Bit(d))) return false;
-    s.values[c] = static_cast<std::uint8_t>(d);
-    s.cand[c] = 0;
-    ++s.filled;
-    for (int p : Squares::Peers[c])
-        if (!s.values[p]) {
-            s.cand[p] = Without(s.cand[p], Bit(d));
-            if (!s.cand[p]) return false;
-        }
-    return true;
-}
-
-// Singles until none is left; false on a contradiction.
-bool Propagate(SearchState& s) {
-    for (bool progress = true; progress;) {
-        progress = false;
-        for (int c = 0; c < 81; ++c)
-            if (!s.values[c] && Squares::BitCount(s.cand[c]) == 1) {
-                if (!Assign(s, c, Squares::LowDigit(s.cand[c]))) return false;
-                progress = true;
-            }
-        for (int h = 0; h < 27; ++h) {
-            Mask once = 0, twice = 0, placed = 0;
-            for (int c : Squares::Houses[h]) {
-                if (s.values[c]) placed |= Bit(s.values[c]);
-                twice |= once & s.cand[c];
-                once |= s.cand[c];
-            }
-            if ((once | placed) != AllDigits) return false;
-            for (Mask m = Without(once, twice | placed); m; m &= m - 1) {
-                const int d = Squares::LowDigit(m);
-                for (int c : Squares::Houses[h])
-                    if (s.cand[c] & Bit(d)) {
-                        if (!Assign(s, c, d)) return false;
-                        progress = true;
-                        break;
-                    }
-            }
-        }
-    }
-    return true;
-}
-
-bool Backtrack(SearchState& s) {
-    if (!Propagate(s)) return false;
-    if (s.filled == 81) return true;
-    int best = -1;
-    for (int c = 0; c < 81; ++c)
-        if (!s.values[c] &&
-            (best < 0 || Squares::BitCount(s.cand[c]) < Squares::BitCount(s.cand[best])))
-            best = c;
-    for (Mask m = s.cand[best]; m; m &= m - 1) {
-        SearchState next = s;
-        if (Assign(next, best, Squares::LowDigit(m)) && Backtrack(next)) {
-            s = next;
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 std::optional<Grid> Solve(const Grid& values) {
-    int filled = 0;
-    for (int c = 0; c < 81; ++c) {
-        if (values[c] > 9) return std::nullopt;
-        if (!values[c]) continue;
-        ++filled;
-        for (int p : Squares::Peers[c])
-            if (values[p] == values[c]) return std::nullopt;
-    }
-    SearchState state;
-    const Board b = FromGrid(values);
-    state.values = values;
-    state.cand = b.candidates;
-    state.filled = filled;
-    if (!Backtrack(state)) return std::nullopt;
-    return state.values;
+    return ::Search::Solve(values);
 }
 
 Rating Rate(const Grid& puzzle, int ceiling) {

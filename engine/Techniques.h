@@ -190,7 +190,7 @@ void Apply(Board& b, const Step& s);
 // place for a missing digit.
 bool Broken(const Board& b);
 
-// The solution of the digits by backtracking, when one exists.
+// A solution of the digits from the engine's one search (the solution when it is unique).
 std::optional<Grid> Solve(const Grid& values);
 
 // The rating of a puzzle: the value of its hardest step.
