@@ -99,6 +99,13 @@ void PlayAids::BuildActions() {
             if (actions[i] == mMain.mnuGridNoAutoMasks) before = actions[i + 1];
         grid->insertAction(before, mnuGridHighlight);
         connect(mnuGridHighlight, &QAction::triggered, this, [this] { mnuGridHighlight_Click(); });
+        mnuGridConflicts = new QAction("Signaler les conflits", grid);
+        mnuGridConflicts->setObjectName("mnuGridConflicts");
+        mnuGridConflicts->setCheckable(true);
+        mnuGridConflicts->setChecked(Conversions::ToNumber(IniParamProcs::ReadSetting(
+                                         "Options", "ShowConflicts", "1")) != 0);
+        grid->insertAction(before, mnuGridConflicts);
+        connect(mnuGridConflicts, &QAction::triggered, this, [this] { mnuGridConflicts_Click(); });
     }
     if (QMenu* edit = MenuNamed(mMain, "mnuEdit")) {
         edit->addSeparator()->setObjectName("mnuEditSep2");
@@ -206,6 +213,15 @@ void PlayAids::mnuGridHighlight_Click() {
     Guard("PlayAids.mnuGridHighlight_Click", [&] {
         const bool on = mnuGridHighlight->isChecked();
         IniParamProcs::WriteSetting("Options", "Highlight", on ? "1" : "0");
+        for (wGrid* grid : mMain.Grids())
+            grid->RefreshAids();
+    });
+}
+
+void PlayAids::mnuGridConflicts_Click() {
+    Guard("PlayAids.mnuGridConflicts_Click", [&] {
+        const bool on = mnuGridConflicts->isChecked();
+        IniParamProcs::WriteSetting("Options", "ShowConflicts", on ? "1" : "0");
         for (wGrid* grid : mMain.Grids())
             grid->RefreshAids();
     });

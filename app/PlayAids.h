@@ -27,6 +27,7 @@ public:
     explicit PlayAids(wMain& main);
 
     QAction* mnuGridHighlight = nullptr;
+    QAction* mnuGridConflicts = nullptr;
     QAction* mnuEditCopyGrid = nullptr;
     QAction* mnuEditPasteGrid = nullptr;
 
@@ -40,6 +41,8 @@ public:
     void UpdateClock();
 
     void mnuGridHighlight_Click();
+    // "Signaler les conflits": digits that repeat one of their units drawn in the error colour.
+    void mnuGridConflicts_Click();
     void mnuEditCopyGrid_Click();
     void mnuEditPasteGrid_Click();
     // A new grid window whose givens are the puzzle of the text; a message box and no window for

@@ -246,8 +246,8 @@ void wMain::BuildMenus() {
 
     QMenu* help = bar->addMenu("&Aide");
     help->setObjectName("mnuHelp");
-    connect(add(help, "mnuHelpAsk", "Réponse actuelle &correcte ?"), &QAction::triggered, this,
-            &wMain::mnuHelpAsk_Click);
+    connect(add(help, "mnuHelpAsk", "Réponse actuelle &correcte ?", QKeySequence("F3")),
+            &QAction::triggered, this, &wMain::mnuHelpAsk_Click);
     connect(add(help, "mnuHelpSolve", "Résoudre la grille", QKeySequence("F5")),
             &QAction::triggered, this, &wMain::mnuHelpSolve_Click);
     connect(add(help, "mnuHelpHint", "&Indice", QKeySequence("F2")), &QAction::triggered, this,

@@ -57,6 +57,20 @@ Tint TintOf(int square, int selected, const Values& values) {
     return Tint::None;
 }
 
+std::array<bool, 81> Conflicts(const Values& values) {
+    std::array<bool, 81> clash{};
+    for (int s = 0; s < 81; ++s) {
+        const int digit = values[static_cast<std::size_t>(s)];
+        if (digit == 0) continue;
+        for (const int peer : Squares::Peers[s])
+            if (values[static_cast<std::size_t>(peer)] == digit) {
+                clash[static_cast<std::size_t>(s)] = true;
+                break;
+            }
+    }
+    return clash;
+}
+
 long TintColor(Tint tint, long background) {
     if (tint == Tint::None) return background;
     const bool dark = Brightness(background) < 128;

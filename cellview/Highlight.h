@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+
 #include "services/Squares.h"
 
 // The on-screen tints around the selected square and the colour of a marked mistake. Colours
@@ -16,6 +18,10 @@ using Values = Squares::Grid;
 // selected square itself keeps its own colour; a square holding the selected square's digit gets
 // SameDigit; the rest of its row, column and block gets Unit.
 Tint TintOf(int square, int selected, const Values& values);
+
+// The squares (1..81 at indexes 0..80) whose digit repeats a digit of their row, column or
+// block: each of a clashing pair is marked.
+std::array<bool, 81> Conflicts(const Values& values);
 
 // The background of a tinted square: the background moved towards an accent colour, lightly for
 // Unit and more for SameDigit; the background itself for None. The accent is blue, or amber when

@@ -254,6 +254,7 @@ void ctrlCell::UpdateAccessibleName() {
             name += mValueText;
             if (mShownLocked) name += QStringLiteral(", verrouillée");
             if (mMistake) name += QStringLiteral(", erreur");
+            if (mConflict) name += QStringLiteral(", en conflit");
             if (mSameDigit) name += QStringLiteral(", même chiffre");
         } else {
             name += QStringLiteral("vide");
@@ -360,13 +361,14 @@ void ctrlCell::paintEvent(QPaintEvent*) {
 
         if (!mValueText.isEmpty()) {
             painter.setFont(layout.valueFont);
-            painter.setPen(BgrColor::ToQColor(mMistake ? mErrorColor : mValueColor));
+            painter.setPen(BgrColor::ToQColor(mMistake || mConflict ? mErrorColor : mValueColor));
             const int d = mValueText.size() == 1 ? mValueText[0].digitValue() : -1;
             if (d >= 1 && d <= 9)
                 painter.drawStaticText(layout.valueOrigin[d], layout.valueDigits[d]);
             else
                 painter.drawText(layout.valueBox, Qt::AlignHCenter | Qt::AlignTop, mValueText);
             if (mMistake) DrawMistakeFrame(painter);
+            if (mConflict) DrawConflictBar(painter);
         }
         bool anyMask = false;
         for (int d = 1; d <= 9; ++d)
@@ -397,6 +399,30 @@ void ctrlCell::SetMistake(bool mistake, long errorColor) {
         UpdateAccessibleName();
         update();
     });
+}
+
+void ctrlCell::SetConflict(bool conflict, long errorColor) {
+    Guard("ctrlCell.SetConflict", [&] {
+        if (conflict == mConflict && (!conflict || errorColor == mErrorColor)) return;
+        mConflict = conflict;
+        if (conflict) mErrorColor = errorColor;
+        UpdateAccessibleName();
+        update();
+    });
+}
+
+void ctrlCell::DrawConflictBar(QPainter& painter) const {
+    // A second cue besides the colour: a bar under the digit, clear of the bottom grid line.
+    const double pen = std::max(2.0, height() / 18.0);
+    const double y = std::min(mValueBox.bottom() - pen, height() - 4.0 - pen);
+    const double half = width() / 4.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPen bar(BgrColor::ToQColor(mErrorColor), pen);
+    bar.setCapStyle(Qt::RoundCap);
+    painter.setPen(bar);
+    painter.drawLine(QPointF(width() / 2.0 - half, y), QPointF(width() / 2.0 + half, y));
+    painter.restore();
 }
 
 void ctrlCell::DrawMistakeFrame(QPainter& painter) const {

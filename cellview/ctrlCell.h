@@ -57,6 +57,10 @@ public:
     bool SameDigit() const { return mSameDigit; }
     void SetMistake(bool mistake, long errorColor);
     bool Mistake() const { return mMistake; }
+    // A digit that repeats one of its row, column or block: drawn in the error colour and
+    // underlined.
+    void SetConflict(bool conflict, long errorColor);
+    bool Conflict() const { return mConflict; }
 
     // What the view shows, for its window and its tests.
     QString ValueText() const { return mValueText; }
@@ -87,6 +91,7 @@ private:
     void mCell_Change(std::uint8_t value);
     void UpdateAccessibleName();
     void DrawMistakeFrame(QPainter& painter) const;
+    void DrawConflictBar(QPainter& painter) const;
     // Fonts, boxes and prepared digits for the current size, shared by views of one size.
     void ApplyLayout();
 
@@ -111,5 +116,6 @@ private:
     long mTint = -1;
     bool mSameDigit = false;
     bool mMistake = false;
+    bool mConflict = false;
     long mErrorColor = 0;
 };

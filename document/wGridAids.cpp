@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The play aids of a grid window: highlights, marked mistakes, keyboard notes and puzzle text.
 #include <algorithm>
+#include <array>
 
 #include "cellview/Highlight.h"
 #include "cellview/KeyMapping.h"
@@ -20,6 +21,11 @@ bool HighlightOn() {
     return Conversions::ToNumber(IniParamProcs::ReadSetting("Options", "Highlight", "1")) != 0;
 }
 
+// "ShowConflicts" of "Options", default on.
+bool ConflictsOn() {
+    return Conversions::ToNumber(IniParamProcs::ReadSetting("Options", "ShowConflicts", "1")) != 0;
+}
+
 }  // namespace
 
 void wGrid::RefreshAids() {
@@ -28,6 +34,8 @@ void wGrid::RefreshAids() {
         for (int i = 1; i <= 81; ++i)
             values[static_cast<std::size_t>(i - 1)] = Grid().Cells(i)->Value();
         const bool on = HighlightOn();
+        std::array<bool, 81> conflicts{};
+        if (ConflictsOn()) conflicts = Highlight::Conflicts(values);
         const long background = ColorSlots::Read(0);
         const long error =
             Highlight::ErrorColor(background, ColorSlots::Read(3), ColorSlots::Read(4));
@@ -40,6 +48,7 @@ void wGrid::RefreshAids() {
                 tint == Highlight::Tint::None ? -1 : Highlight::TintColor(tint, background),
                 tint == Highlight::Tint::SameDigit);
             view->SetMistake(Mistake(i), error);
+            view->SetConflict(conflicts[static_cast<std::size_t>(i - 1)], error);
         }
         mClock.SetFinished(Grid().Verified(), PlayClock::Now());
     });

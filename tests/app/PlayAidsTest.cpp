@@ -182,6 +182,58 @@ private slots:
         QCOMPARE(Aids().Message(), QString());
     }
 
+    // --- Conflicts -------------------------------------------------------------------------
+
+    void aClashIsShownAtOnceInEveryModeThatAllowsIt() {
+        wGrid* grid = Paste();
+        QVERIFY(Aids().mnuGridConflicts->isChecked());
+        const long error = Highlight::ErrorColor(16777215, 255, 0);
+        const QColor errorColor(error & 0xFF, (error >> 8) & 0xFF, error >> 16);
+        ctrlCell* entry = grid->ctrlCells(1);
+        ctrlCell* given = grid->ctrlCells(46);  // the 4 of column 1
+        // Help digits hidden: any digit goes in; a 4 over the given 4 of its column clashes.
+        main->mnuGridHelpNone_Click();
+        entry->DoSelect();
+        main->cmdValue_Click(4);
+        QCOMPARE(entry->Value(), std::uint8_t(4));
+        QVERIFY(entry->Conflict());
+        QVERIFY(given->Conflict());
+        QVERIFY2(entry->accessibleName().endsWith(", en conflit"),
+                 qPrintable(entry->accessibleName()));
+        int marked = 0;
+        for (int i = 1; i <= 81; ++i)
+            marked += grid->ctrlCells(i)->Conflict();
+        QCOMPARE(marked, 2);
+        QCOMPARE(given->grab().toImage().pixelColor(given->ValueBox().center().toPoint() +
+                                                    QPoint(0, given->height() / 8)),
+                 errorColor);
+        Shot(*main, "conflict");
+        // Cleared, it clashes no more; undone, it clashes again.
+        main->cmdValue_Click(0);
+        QVERIFY(!entry->Conflict() && !given->Conflict());
+        main->mnuEditUndo_Click();
+        QVERIFY(entry->Conflict() && given->Conflict());
+        // The switch stores its setting and takes the marks away at once.
+        Aids().mnuGridConflicts->trigger();
+        QCOMPARE(IniParamProcs::ReadSetting("Options", "ShowConflicts", ""), std::string("0"));
+        QVERIFY(!entry->Conflict() && !given->Conflict());
+        QVERIFY(!entry->accessibleName().contains("conflit"));
+        Aids().mnuGridConflicts->trigger();
+        QVERIFY(entry->Conflict());
+        main->cmdValue_Click(0);
+        main->mnuGridHelpNone_Click();
+
+        // Manual help digits: every digit is a mark, so a clash goes in too.
+        main->mnuGridNoAutoMasks_Click();
+        ctrlCell* other = grid->ctrlCells(13);  // row 2 holds 1 at square 16
+        other->DoSelect();
+        main->cmdValue_Click(1);
+        QCOMPARE(other->Value(), std::uint8_t(1));
+        QVERIFY(other->Conflict());
+        QVERIFY(grid->ctrlCells(16)->Conflict());
+        QVERIFY(!entry->Conflict());
+    }
+
     // --- Keyboard --------------------------------------------------------------------------
 
     void ctrlDigitTogglesTheInhibitionLikeThePalette() {

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -919,6 +920,23 @@ private slots:
         QCOMPARE(IniParamProcs::GetIniValue("MRU", "2", "", ini), std::string("/g/old.cv3"));
         QCOMPARE(IniParamProcs::GetIniValue("MRU", "3", "", ini), std::string("/g/older.cv3"));
         QCOMPARE(IniParamProcs::GetIniValue("MRU", "4", "absent", ini), std::string("absent"));
+    }
+
+    // A key bound twice reaches neither command (Qt calls it ambiguous).
+    void everyMenuShortcutIsBoundOnce() {
+        QMap<QString, QString> owner;
+        for (QMenu* menu : main->menuBar()->findChildren<QMenu*>()) {
+            for (QAction* a : menu->actions()) {
+                for (const QKeySequence& key : a->shortcuts()) {
+                    const QString text = key.toString();
+                    QVERIFY2(!owner.contains(text),
+                             qPrintable(text + ": " + owner.value(text) + ", " + a->objectName()));
+                    owner.insert(text, a->objectName());
+                }
+            }
+        }
+        QCOMPARE(owner.value("F3"), QString("mnuHelpAsk"));
+        QCOMPARE(owner.value("F2"), QString("mnuHelpHint"));
     }
 
     void quittingAsksEveryModifiedGrid() {

@@ -42,6 +42,34 @@ TEST(HighlightTint, RowColumnBlockAndSameDigit) {
     EXPECT_EQ(Highlight::TintOf(1, 0, values), Tint::None);
 }
 
+TEST(HighlightConflicts, EachSquareOfAClashAndNoOther) {
+    Highlight::Values values{};
+    values[0] = 5;   // square 1
+    values[8] = 5;   // square 9: same row as 1
+    values[20] = 5;  // square 21: same block as 1
+    values[72] = 7;  // square 73: column 1, alone with its digit
+    values[80] = 5;  // square 81: column 9, like square 9
+    values[40] = 3;  // square 41: nothing around it
+    const auto clash = Highlight::Conflicts(values);
+    const int expected[] = {1, 9, 21, 81};
+    int marked = 0;
+    for (int i = 0; i < 81; ++i)
+        marked += clash[static_cast<std::size_t>(i)];
+    EXPECT_EQ(marked, 4);
+    for (const int square : expected)
+        EXPECT_TRUE(clash[static_cast<std::size_t>(square - 1)]) << square;
+
+    // A solved grid has none; an empty one neither.
+    const std::array<bool, 81> none{};
+    EXPECT_EQ(Highlight::Conflicts(Highlight::Values{}), none);
+    Highlight::Values solved{};
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            solved[static_cast<std::size_t>(r * 9 + c)] =
+                static_cast<std::uint8_t>((r * 3 + r / 3 + c) % 9 + 1);
+    EXPECT_EQ(Highlight::Conflicts(solved), none);
+}
+
 TEST(HighlightTint, ReadableOnAnyBackground) {
     const long backgrounds[] = {Rgb(255, 255, 255), Rgb(0, 0, 0),       Rgb(255, 255, 0),
                                 Rgb(40, 110, 220),  Rgb(128, 128, 128), Rgb(20, 30, 90),
