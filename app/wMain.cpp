@@ -26,6 +26,7 @@
 #include <filesystem>
 
 #include "app/BookletCommand.h"
+#include "app/CheckpointCommand.h"
 #include "app/EngineRunGuard.h"
 #include "app/HintCommand.h"
 #include "app/MostRecentFilesClass.h"
@@ -147,6 +148,7 @@ wMain::wMain(QWidget* parent) : QMainWindow(parent) {
     rating->setObjectName("rating");
     statusBar()->addPermanentWidget(rating);
     mHints = new HintCommand(*this, *hint, *rating);
+    new CheckpointCommand(*this);
     resize(900, 700);
 }
 
@@ -190,7 +192,7 @@ void wMain::BuildMenus() {
             this, &wMain::mnuFileSave_Click);
     connect(add(file, "mnuFileSaveAs", "Enregistrer &Sous..."), &QAction::triggered, this,
             &wMain::mnuFileSaveAs_Click);
-    connect(add(file, "mnuFileClose", "&Fermer"), &QAction::triggered, this,
+    connect(add(file, "mnuFileClose", "&Fermer", QKeySequence("Ctrl+W")), &QAction::triggered, this,
             &wMain::mnuFileClose_Click);
     sep(file, "mnuFileSep1");
     connect(add(file, "mnuFilePrint", "&Imprimer la grille"), &QAction::triggered, this,
@@ -594,6 +596,10 @@ wGrid* wMain::NewGridWindow() {
     auto* grid = new wGrid(this);
     QMdiSubWindow* sub = mMdi->addSubWindow(grid);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // "Fermer" holds Ctrl+W; the sub-window's own Close item would make the key ambiguous.
+    if (QMenu* menu = sub->systemMenu())
+        for (QAction* a : menu->actions())
+            if (a->shortcuts().contains(QKeySequence("Ctrl+W"))) a->setShortcuts({});
     sub->hide();
     return grid;
 }

@@ -156,19 +156,65 @@ int GridDocument::Restore(const std::string& record, int half) {
     return cell.GridIndex();
 }
 
+namespace {
+
+// The squares' records of a journal record: one, or several joined by ';'.
+std::vector<std::string> Parts(const std::string& record) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = record.find(';', from)) != std::string::npos; from = at + 1)
+        parts.push_back(record.substr(from, at - from));
+    parts.push_back(record.substr(from));
+    return parts;
+}
+
+}  // namespace
+
 int GridDocument::Undo() {
     // The position moves first: a record that fails to apply is still stepped over.
-    const std::string record = mJournal.StepBack();
-    const int index = Restore(record, 0);
+    const std::vector<std::string> parts = Parts(mJournal.StepBack());
+    int index = 0;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+        index = Restore(*part, 0);
     ManageAvails();
     return index;
 }
 
 int GridDocument::Redo() {
-    const std::string record = mJournal.StepForward();
-    const int index = Restore(record, 1);
+    const std::vector<std::string> parts = Parts(mJournal.StepForward());
+    int index = 0;
+    for (const std::string& part : parts) {
+        const int restored = Restore(part, 1);
+        if (index == 0) index = restored;
+    }
     ManageAvails();
     return index;
+}
+
+void GridDocument::SetCheckpoint() {
+    std::array<std::string, 81> squares;
+    for (int i = 1; i <= 81; ++i)
+        squares[static_cast<std::size_t>(i - 1)] = Snapshot(i);
+    mCheckpoint = std::move(squares);
+}
+
+std::vector<int> GridDocument::ReturnToCheckpoint() {
+    if (!mCheckpoint) ErrorHandling::Raise(ErrorHandling::errMissingObject);
+    std::vector<int> changed;
+    std::string record;
+    for (int i = 1; i <= 81; ++i) {
+        const std::string& kept = (*mCheckpoint)[static_cast<std::size_t>(i - 1)];
+        const std::string now = Snapshot(i);
+        if (now == kept) continue;
+        Restore(now + "|" + kept, 1);
+        if (!record.empty()) record += ';';
+        record += now + "|" + kept;
+        changed.push_back(i);
+    }
+    if (changed.empty()) return changed;
+    ManageAvails();
+    RegUndo(record);
+    return changed;
 }
 
 void GridDocument::Reinit() {

@@ -99,13 +99,25 @@ public:
     // Appends a record made by the caller (RegUndo); not looked into until undone.
     void RegUndo(const std::string& record);
     // Takes back the record at the journal position (lowered first) and recomputes the
-    // candidates; the restored square's number. Only when Journal().CanUndo().
+    // candidates; the restored square's number (the first one of a record of several squares).
+    // Only when Journal().CanUndo().
     int Undo();
     // Applies again the record above the position (raised first); the restored square's number.
     // Only when Journal().CanRedo().
     int Redo();
     // Empties every unlocked square and clears its inhibitions; the journal stays as it is.
     void Reinit();
+
+    // --- Checkpoint (jalon) --------------------------------------------------------------------
+
+    // Keeps the squares as they stand (values, locks, inhibitions) as the grid's one checkpoint,
+    // replacing any earlier one.
+    void SetCheckpoint();
+    bool HasCheckpoint() const { return mCheckpoint.has_value(); }
+    // Puts back every square that differs from the checkpoint, as one journal record that Undo
+    // takes back whole (the squares' records joined by ';'). The squares put back, in index
+    // order; none changes nothing and records nothing. Only when HasCheckpoint().
+    std::vector<int> ReturnToCheckpoint();
     // Puts a puzzle's digits in as givens (locked) and empties and unlocks the other squares;
     // inhibitions and the journal stay as they are.
     void LoadGivens(const PuzzleText::Puzzle& puzzle);
@@ -184,6 +196,7 @@ private:
     bool mKeyFollowsEntries = false;
     std::array<int, 81> mSolutionValues{};
     std::string mPath;
+    std::optional<std::array<std::string, 81>> mCheckpoint;
     // The file read or written last, and which version of it that was.
     std::string mSeenPath;
     std::optional<FilesPaths::FileIdentity> mSeen;

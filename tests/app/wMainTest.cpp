@@ -923,20 +923,21 @@ private slots:
     }
 
     // A key bound twice reaches neither command (Qt calls it ambiguous).
-    void everyMenuShortcutIsBoundOnce() {
+    // The grid windows' own menus included.
+    void everyShortcutIsBoundOnce() {
+        NewGrid();
         QMap<QString, QString> owner;
-        for (QMenu* menu : main->menuBar()->findChildren<QMenu*>()) {
-            for (QAction* a : menu->actions()) {
-                for (const QKeySequence& key : a->shortcuts()) {
-                    const QString text = key.toString();
-                    QVERIFY2(!owner.contains(text),
-                             qPrintable(text + ": " + owner.value(text) + ", " + a->objectName()));
-                    owner.insert(text, a->objectName());
-                }
+        for (QAction* a : main->findChildren<QAction*>()) {
+            for (const QKeySequence& key : a->shortcuts()) {
+                const QString text = key.toString();
+                QVERIFY2(!owner.contains(text),
+                         qPrintable(text + ": " + owner.value(text) + ", " + a->objectName()));
+                owner.insert(text, a->objectName());
             }
         }
         QCOMPARE(owner.value("F3"), QString("mnuHelpAsk"));
         QCOMPARE(owner.value("F2"), QString("mnuHelpHint"));
+        QCOMPARE(owner.value("Ctrl+W"), QString("mnuFileClose"));
     }
 
     void quittingAsksEveryModifiedGrid() {

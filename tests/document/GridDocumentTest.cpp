@@ -364,6 +364,56 @@ TEST(GridDocument, ReinitKeepsGivensAndTheJournal) {
     EXPECT_EQ(doc.Grid().Cells(2)->Value(), 3);
 }
 
+TEST(GridDocument, ReturnToTheCheckpointIsOneRecordUndoneWhole) {
+    GridDocument doc;
+    EXPECT_FALSE(doc.HasCheckpoint());
+    ASSERT_TRUE(doc.EnterValue(1, 5, Init).Applied());  // a given before the checkpoint
+    ASSERT_TRUE(doc.EnterValue(12, 7, Play).Applied());
+    doc.SetCheckpoint();
+    ASSERT_TRUE(doc.HasCheckpoint());
+    // After it: a new digit, a changed one, an inhibition, and a given changed in
+    // initialisation mode.
+    ASSERT_TRUE(doc.EnterValue(13, 2, Play).Applied());
+    ASSERT_TRUE(doc.EnterValue(12, 0, Play).Applied());
+    ASSERT_TRUE(doc.EnterValue(12, 8, Play).Applied());
+    ASSERT_TRUE(doc.ToggleMask(40, 3).Applied());
+    ASSERT_TRUE(doc.EnterValue(1, 6, Init).Applied());
+    const int position = doc.Journal().Position();
+
+    EXPECT_EQ(doc.ReturnToCheckpoint(), (std::vector<int>{1, 12, 13, 40}));
+    EXPECT_EQ(GridFileCodec::SquareOf(*doc.Grid().Cells(1)), (GridFileCodec::Square{5, true, 0}));
+    EXPECT_EQ(doc.Grid().Cells(12)->Value(), 7);
+    EXPECT_EQ(doc.Grid().Cells(13)->Value(), 0);
+    EXPECT_FALSE(doc.Grid().Cells(40)->Inhib(3));
+    // The candidates follow the restored digits: 2 is back in row 2, 8 no longer excluded.
+    EXPECT_TRUE(doc.Grid().Cells(14)->Avail(2));
+    EXPECT_TRUE(doc.Grid().Cells(14)->Avail(8));
+    EXPECT_FALSE(doc.Grid().Cells(14)->Avail(7));
+    EXPECT_EQ(doc.Journal().Position(), position + 1);
+    EXPECT_EQ(doc.Journal().Records().back(),
+              "1|6|1|0|1|5|1|0;12|8|0|0|12|7|0|0;13|2|0|0|13|0|0|0;40|0|0|8|40|0|0|0");
+
+    // One undo takes the whole return back; one redo makes it again.
+    EXPECT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(doc.Grid().Cells(1)->Value(), 6);
+    EXPECT_EQ(doc.Grid().Cells(12)->Value(), 8);
+    EXPECT_EQ(doc.Grid().Cells(13)->Value(), 2);
+    EXPECT_TRUE(doc.Grid().Cells(40)->Inhib(3));
+    EXPECT_EQ(doc.Redo(), 1);
+    EXPECT_EQ(doc.Grid().Cells(12)->Value(), 7);
+    EXPECT_EQ(doc.Grid().Cells(13)->Value(), 0);
+
+    // At the checkpoint already: nothing to put back, nothing recorded.
+    EXPECT_TRUE(doc.ReturnToCheckpoint().empty());
+    EXPECT_EQ(doc.Journal().Position(), position + 1);
+    // The checkpoint stays for another return, until a new one replaces it.
+    ASSERT_TRUE(doc.EnterValue(13, 2, Play).Applied());
+    doc.SetCheckpoint();
+    ASSERT_TRUE(doc.EnterValue(14, 3, Play).Applied());
+    EXPECT_EQ(doc.ReturnToCheckpoint(), std::vector<int>{14});
+    EXPECT_EQ(doc.Grid().Cells(13)->Value(), 2);
+}
+
 TEST(GridDocument, LoadGivensLocksTheDigitsAndEmptiesTheRest) {
     GridDocument doc;
     Put(doc, {1, 9, false, 4});
