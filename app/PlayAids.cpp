@@ -79,6 +79,10 @@ PlayAids::PlayAids(wMain& main) : QObject(&main), mMain(main) {
         }
     }
     main.installEventFilter(this);
+    mBackground = QGuiApplication::applicationState() != Qt::ApplicationActive;
+    connect(
+        qApp, &QGuiApplication::applicationStateChanged, this,
+        [this](Qt::ApplicationState state) { SetInBackground(state != Qt::ApplicationActive); });
     connect(main.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub) DismissInvitation();
         UpdateClock();
@@ -106,6 +110,12 @@ void PlayAids::BuildActions() {
                                          "Options", "ShowConflicts", "1")) != 0);
         grid->insertAction(before, mnuGridConflicts);
         connect(mnuGridConflicts, &QAction::triggered, this, [this] { mnuGridConflicts_Click(); });
+        // Last of the menu's own items, before the window list.
+        grid->addSeparator()->setObjectName("mnuGridSepPause");
+        mnuGridPause = grid->addAction("&Pause");
+        mnuGridPause->setObjectName("mnuGridPause");
+        mnuGridPause->setShortcut(QKeySequence(Qt::Key_Pause));
+        connect(mnuGridPause, &QAction::triggered, this, [this] { mnuGridPause_Click(); });
     }
     if (QMenu* edit = MenuNamed(mMain, "mnuEdit")) {
         edit->addSeparator()->setObjectName("mnuEditSep2");
@@ -186,8 +196,31 @@ QString PlayAids::ClockText() const {
 
 void PlayAids::SetMinimised(bool minimised) {
     const PlayClock::Time now = PlayClock::Now();
-    for (wGrid* grid : mMain.Grids())
+    for (wGrid* grid : mMain.Grids()) {
         grid->Clock().SetMinimised(minimised, now);
+        grid->Clock().SetInBackground(mBackground, now);
+    }
+}
+
+void PlayAids::SetInBackground(bool background) {
+    mBackground = background;
+    SetMinimised(mMain.isMinimized());
+    UpdateClock();
+}
+
+void PlayAids::mnuGridPause_Click() {
+    Guard("PlayAids.mnuGridPause_Click", [&] {
+        wGrid* grid = mMain.ActiveGrid();
+        if (!grid) {
+            Platform::Beep();
+            return;
+        }
+        if (grid->Paused())
+            grid->Resume();
+        else
+            grid->Pause();
+        UpdateClock();
+    });
 }
 
 void PlayAids::UpdateClock() {

@@ -28,6 +28,7 @@ public:
 
     QAction* mnuGridHighlight = nullptr;
     QAction* mnuGridConflicts = nullptr;
+    QAction* mnuGridPause = nullptr;
     QAction* mnuEditCopyGrid = nullptr;
     QAction* mnuEditPasteGrid = nullptr;
 
@@ -43,6 +44,10 @@ public:
     void mnuGridHighlight_Click();
     // "Signaler les conflits": digits that repeat one of their units drawn in the error colour.
     void mnuGridConflicts_Click();
+    // "Pause" (the Pause key): covers the active grid and stops its clock, or uncovers it.
+    void mnuGridPause_Click();
+    // Another program took the focus (true) or gave it back: every clock stops or goes on.
+    void SetInBackground(bool background);
     void mnuEditCopyGrid_Click();
     void mnuEditPasteGrid_Click();
     // A new grid window whose givens are the puzzle of the text; a message box and no window for
@@ -80,4 +85,5 @@ private:
     QTimer* mClockTimer = nullptr;
     QTimer* mMessageTimer = nullptr;
     QPointer<QFrame> mInvitation;
+    bool mBackground = false;
 };

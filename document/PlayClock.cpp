@@ -18,6 +18,16 @@ void PlayClock::SetMinimised(bool minimised, Time now) {
     mMinimised = minimised;
 }
 
+void PlayClock::SetInBackground(bool background, Time now) {
+    Settle(now);
+    mBackground = background;
+}
+
+void PlayClock::SetPaused(bool paused, Time now) {
+    Settle(now);
+    mPaused = paused;
+}
+
 void PlayClock::SetFinished(bool finished, Time now) {
     Settle(now);
     mFinished = finished;

@@ -5,8 +5,8 @@
 #include <string>
 
 // The playing time of one grid window. It runs only while the window is the active one, the
-// main window is not minimised and the grid is not finished; the caller passes the time, so
-// the rule is testable without waiting.
+// main window is neither minimised nor behind another program's window, the grid is not paused
+// and not finished; the caller passes the time, so the rule is testable without waiting.
 class PlayClock {
 public:
     using Time = std::chrono::steady_clock::duration;
@@ -15,12 +15,19 @@ public:
 
     void SetActive(bool active, Time now);
     void SetMinimised(bool minimised, Time now);
+    // Another program has the focus.
+    void SetInBackground(bool background, Time now);
+    // "Pause": the grid is covered.
+    void SetPaused(bool paused, Time now);
     // Complete and verified: the clock stops, and runs again if the grid stops being so.
     void SetFinished(bool finished, Time now);
     // Back to zero, keeping the conditions ("Réinitialiser").
     void Reset(Time now);
 
-    bool Running() const { return mActive && !mMinimised && !mFinished; }
+    bool Running() const {
+        return mActive && !mMinimised && !mBackground && !mPaused && !mFinished;
+    }
+    bool Paused() const { return mPaused; }
     Time Elapsed(Time now) const;
 
 private:
@@ -29,6 +36,8 @@ private:
 
     bool mActive = false;
     bool mMinimised = false;
+    bool mBackground = false;
+    bool mPaused = false;
     bool mFinished = false;
     Time mTotal{};
     Time mSince{};

@@ -10,6 +10,7 @@
 #include "cellview/KeyMapping.h"
 #include "cellview/ctrlCell.h"
 #include "document/GridLayout.h"
+#include "document/PauseCover.h"
 #include "engine/wCancel.h"
 #include "services/ColorSlots.h"
 #include "services/ErrorHandling.h"
@@ -116,6 +117,11 @@ QFrame* wGrid::picHBar(int index) const {
 void wGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form_Resize();
+    // Above the squares, the lines and any hint frames.
+    if (mCover && mCover->isVisible()) {
+        mCover->setGeometry(rect());
+        mCover->raise();
+    }
 }
 
 void wGrid::SetBackColor(long color) {
@@ -305,6 +311,8 @@ void wGrid::closeEvent(QCloseEvent* event) {
 // --- What the document tells the window -----------------------------------------------------
 
 void wGrid::SquareChanged(int index) {
+    // A command that changes a covered grid shows it again.
+    if (Paused()) Resume();
     // Any change ends the marks of the last check.
     ClearMistakes();
     if (ctrlCell* view = ctrlCells(index)) view->ShowCell();

@@ -14,6 +14,7 @@
 #include "model/PuzzleText.h"
 
 class ctrlCell;
+class PauseCover;
 class QFrame;
 
 // The window of one open grid: 81 cell views under 20 line bars over a GridDocument, which holds
@@ -94,6 +95,11 @@ public:
     std::string PuzzleLine() const;
     // Givens of a fresh window from a puzzle, locked as if typed in initialisation mode.
     void LoadPuzzle(const PuzzleText::Puzzle& puzzle);
+    // "Pause": the squares covered, the clock stopped and the palette let go; any key or click
+    // on the cover, or any change to the grid, resumes with the square selected before.
+    void Pause();
+    void Resume();
+    bool Paused() const { return mClock.Paused(); }
 
 public slots:
     void Form_Activate();
@@ -132,6 +138,7 @@ private:
     int mSelected = 0;
     std::array<bool, 82> mMistakes{};
     PlayClock mClock;
+    PauseCover* mCover = nullptr;
     bool mSkipKeypress = false;
     std::array<ctrlCell*, 82> mCells{};
     std::array<QFrame*, 10> picV{};

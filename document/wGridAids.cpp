@@ -6,6 +6,7 @@
 #include "cellview/Highlight.h"
 #include "cellview/KeyMapping.h"
 #include "cellview/ctrlCell.h"
+#include "document/PauseCover.h"
 #include "document/wGrid.h"
 #include "services/ColorSlots.h"
 #include "services/Conversions.h"
@@ -107,4 +108,31 @@ bool wGrid::HandleAidKey(int index, int keyCode, int shift) {
     mSkipKeypress = true;
     main->MaskKey(digit);
     return true;
+}
+
+void wGrid::Pause() {
+    Guard("wGrid.Pause", [&] {
+        if (Paused()) return;
+        if (!mCover) mCover = new PauseCover(this, [this] { Resume(); });
+        mCover->setGeometry(rect());
+        mCover->show();
+        mCover->raise();
+        mCover->setFocus(Qt::OtherFocusReason);
+        mClock.SetPaused(true, PlayClock::Now());
+        // The palette must not write into squares the player cannot see.
+        GridHost* main = Host();
+        if (main && main->Cell() && main->Cell()->ParentGrid() == this) main->SetCell(nullptr);
+    });
+}
+
+void wGrid::Resume() {
+    Guard("wGrid.Resume", [&] {
+        if (!Paused()) return;
+        mClock.SetPaused(false, PlayClock::Now());
+        if (mCover) mCover->hide();
+        ctrlCell* view = ctrlCells(mSelected ? mSelected : 1);
+        if (!view) return;
+        view->setFocus(Qt::OtherFocusReason);
+        if (mSelected) view->DoSelect();
+    });
 }

@@ -481,6 +481,81 @@ private slots:
         QVERIFY(!first->Clock().Running());
     }
 
+    void pauseCoversTheGridAndAnyKeyOrClickResumes() {
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        wGrid* grid = Paste();
+        QVERIFY(grid);
+        QCOMPARE(Aids().mnuGridPause->shortcut(), QKeySequence(Qt::Key_Pause));
+        grid->ctrlCells(10)->setFocus();
+        grid->ctrlCells(10)->DoSelect();
+        auto covered = [&] {
+            auto* cover = grid->findChild<QWidget*>("pauseCover");
+            return cover && cover->isVisible() && cover->geometry() == grid->rect() ? cover
+                                                                                    : nullptr;
+        };
+
+        Aids().mnuGridPause->trigger();
+        QVERIFY(grid->Paused());
+        QWidget* cover = covered();
+        QVERIFY(cover);
+        QVERIFY(!grid->Clock().Running());
+        QCOMPARE(main->Cell(), static_cast<ctrlCell*>(nullptr));
+        QVERIFY(!main->cmdValue[2]->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), cover);
+        Shot(*main, "pause");
+        // A digit typed on the cover resumes and is not entered.
+        QTest::keyClick(cover, Qt::Key_5);
+        QVERIFY(!grid->Paused() && !covered());
+        QCOMPARE(grid->Grid().Cells(10)->Value(), std::uint8_t(0));
+        QCOMPARE(main->Cell(), grid->ctrlCells(10));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid->ctrlCells(10)));
+        QVERIFY(grid->Clock().Running());
+
+        // A lone modifier does not; a click does.
+        Aids().mnuGridPause->trigger();
+        QTest::keyClick(covered(), Qt::Key_Control);
+        QVERIFY(grid->Paused());
+        QTest::mouseClick(covered(), Qt::LeftButton);
+        QVERIFY(!grid->Paused());
+        // The Pause key both ways.
+        QTest::keyClick(grid->ctrlCells(10), Qt::Key_Pause);
+        QVERIFY(grid->Paused());
+        QTest::keyClick(covered(), Qt::Key_Pause);
+        QVERIFY(!grid->Paused());
+        // A command that changes the grid shows it first.
+        main->cmdValue_Click(2);
+        Aids().mnuGridPause->trigger();
+        main->mnuEditRedo_Click();  // nothing to redo: a message, no change
+        QVERIFY(grid->Paused());
+        Scripted().answers = {Platform::Answer::OK};
+        grid->Reinit();
+        QVERIFY(!grid->Paused());
+
+        // Without a grid: a beep.
+        grid->Grid().SetModified(false);
+        QVERIFY(main->CloseGridWindow(grid));
+        QTRY_VERIFY(main->Grids().empty());
+        const int beeps = Scripted().beeps;
+        Aids().mnuGridPause->trigger();
+        QCOMPARE(Scripted().beeps, beeps + 1);
+    }
+
+    void theClockStopsWhileAnotherProgramHasTheFocus() {
+        wGrid* grid = Paste();
+        Aids().SetInBackground(false);
+        QVERIFY(grid->Clock().Running());
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QVERIFY(!grid->Clock().Running());
+        // A grid opened meanwhile waits too.
+        wGrid* second = Paste();
+        Aids().UpdateClock();
+        QVERIFY(!second->Clock().Running());
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(second->Clock().Running());
+        QVERIFY(!grid->Clock().Running());  // not the active grid
+    }
+
     // --- First game ------------------------------------------------------------------------
 
     // What a screen reader finds: the invitation's text and buttons, and the clock's time as

@@ -26,6 +26,26 @@ TEST(PlayClock, CountsOnlyWhileActiveNotMinimisedAndNotFinished) {
     EXPECT_EQ(clock.Elapsed(1001s), 36s);
 }
 
+TEST(PlayClock, PauseAndAnotherProgramStopItEachOnItsOwn) {
+    PlayClock clock;
+    clock.SetActive(true, 0s);
+    clock.SetPaused(true, 10s);
+    EXPECT_TRUE(clock.Paused());
+    EXPECT_FALSE(clock.Running());
+    clock.SetInBackground(true, 20s);
+    clock.SetPaused(false, 30s);  // still behind another program
+    EXPECT_EQ(clock.Elapsed(40s), 10s);
+    clock.SetInBackground(false, 50s);
+    EXPECT_EQ(clock.Elapsed(55s), 15s);
+    clock.SetInBackground(true, 60s);
+    clock.SetMinimised(true, 61s);
+    clock.SetInBackground(false, 70s);  // back, but minimised
+    EXPECT_EQ(clock.Elapsed(80s), 20s);
+    clock.SetMinimised(false, 80s);
+    EXPECT_TRUE(clock.Running());
+    EXPECT_EQ(clock.Elapsed(81s), 21s);
+}
+
 TEST(PlayClock, ResetStartsAgainFromZeroKeepingTheConditions) {
     PlayClock clock;
     clock.SetActive(true, 0s);
