@@ -76,6 +76,8 @@ void HintCommand::Run(wGrid* grid) {
         Platform::Beep();
         return;
     }
+    // A hint is about squares the player must see.
+    if (grid->Paused()) grid->Resume();
     if (mPendingGrid == grid && mPendingKey == GridHint::StateKey(grid->Document())) {
         Apply(*grid);
         return;
@@ -85,9 +87,19 @@ void HintCommand::Run(wGrid* grid) {
     ShowHint(*grid);
 }
 
+void HintCommand::SetText(const QString& text) {
+    mHintLabel.setText(text);
+    mHintLabel.setAccessibleName(text.isEmpty() ? QString() : QStringLiteral("Indice"));
+    mHintLabel.setAccessibleDescription(text);
+    mHintLabel.setVisible(!text.isEmpty());
+}
+
+QString HintCommand::Text() const {
+    return mHintLabel.isHidden() ? QString() : mHintLabel.text();
+}
+
 void HintCommand::ShowHint(wGrid& grid) {
-    mHintLabel.setText(QString::fromStdString(mHint.text));
-    mHintLabel.setToolTip(QString::fromStdString(mHint.text));
+    SetText(QString::fromStdString(mHint.text));
     const bool applicable = mHint.valueSquare || !mHint.toggles.empty();
     if (!applicable) return;
     mPendingGrid = &grid;
@@ -109,8 +121,21 @@ void HintCommand::Apply(wGrid& grid) {
         mMain.cmdMask_Click(r.digit);
     }
     mApplying = false;
-    mHintLabel.setText(QString::fromStdString("Appliqué : " + hint.text));
+    // The square the hint changed is the current one, highlighted, and the palette shows it.
+    const int square = hint.valueSquare       ? hint.valueSquare
+                       : hint.targets.empty() ? 0
+                                              : hint.targets.front();
+    if (ctrlCell* view = grid.ctrlCells(square)) {
+        view->setFocus(Qt::OtherFocusReason);
+        view->DoSelect();
+    }
+    SetText(QString::fromStdString(GridHint::AppliedText(hint)));
     UpdateRating();
+}
+
+void HintCommand::Drop() {
+    DropHint();
+    SetText({});
 }
 
 void HintCommand::DropHint() {
@@ -121,6 +146,7 @@ void HintCommand::DropHint() {
 
 void HintCommand::Follow(wGrid* grid) {
     if (mFollowed == grid) return;
+    DropHint();
     if (mFollowed) mFollowed->Document().RemoveListener(this);
     mFollowed = grid;
     if (grid) {
@@ -129,10 +155,10 @@ void HintCommand::Follow(wGrid* grid) {
             // The document went with its window; nothing to remove it from.
             mFollowed = nullptr;
             mRatingLabel.clear();
-            mHintLabel.clear();
+            SetText({});
         });
     }
-    mHintLabel.clear();
+    SetText({});
     UpdateRating();
 }
 
@@ -166,11 +192,14 @@ void HintCommand::GridReplaced() {
     Changed();
 }
 
+void HintCommand::CandidatesChanged() {
+    // Also what a switch between automatic and manual help digits does.
+    if (!mApplying) Drop();
+}
+
 void HintCommand::Changed() {
-    // A change by the player makes the shown hint stale; the rating follows the givens.
-    if (!mApplying && mPendingGrid == mFollowed) {
-        DropHint();
-        mHintLabel.clear();
-    }
+    // A change by the player makes the shown hint, or the note of the one applied, stale; the
+    // rating follows the givens.
+    if (!mApplying) Drop();
     UpdateRating();
 }

@@ -31,8 +31,9 @@ private:
 };
 
 // "Indice" and the ratings shown for the active grid. The first press on a grid shows the hint
-// (frames and the status line); a second press on the same, unchanged grid applies it through
-// the player's own value and inhibition entries, so it can be undone.
+// (frames and the strip under the grids, which wraps); a second press on the same, unchanged
+// grid applies it through the player's own value and inhibition entries, so it can be undone,
+// and says what it did. Any other change, and a switch of mode, drops a hint shown before it.
 class HintCommand : public QObject, private GridDocumentListener {
     Q_OBJECT
 public:
@@ -40,6 +41,10 @@ public:
     ~HintCommand() override;
 
     void Run(wGrid* grid);
+    // Forgets the hint shown and clears the strip (a mode changed).
+    void Drop();
+    // The strip's text, "" while it is hidden.
+    QString Text() const;
     // The grid whose rating the status line shows; nullptr clears it.
     void Follow(wGrid* grid);
     // "Difficulté : 6,6 (chaîne AIC)", or "" without a single solution; kept while the givens
@@ -57,9 +62,10 @@ private:
     void UpdateRating();
     // The followed document changed.
     void SquareChanged(int index) override;
-    void CandidatesChanged() override {}
+    void CandidatesChanged() override;
     void GridReplaced() override;
     void Changed();
+    void SetText(const QString& text);
 
     wMain& mMain;
     QLabel& mHintLabel;

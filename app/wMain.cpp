@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <filesystem>
 
 #include "app/BookletCommand.h"
@@ -126,7 +127,25 @@ wMain::wMain(QWidget* parent) : QMainWindow(parent) {
     // The viewport's own resize carries the client area's new size; the area's resize comes
     // before the viewport is laid out.
     mMdi->viewport()->installEventFilter(this);
-    row->addWidget(mMdi, 1);
+    auto* column = new QVBoxLayout();
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(mMdi, 1);
+    // The hint of the active grid, under it: it wraps, so it is never cut, and it shows only
+    // while there is one.
+    auto* hint = new QLabel(central);
+    hint->setObjectName("hint");
+    hint->setWordWrap(true);
+    hint->setTextFormat(Qt::PlainText);
+    hint->setMargin(6);
+    hint->setFrameShape(QFrame::StyledPanel);
+    hint->setAutoFillBackground(true);
+    hint->setBackgroundRole(QPalette::ToolTipBase);
+    hint->setForegroundRole(QPalette::ToolTipText);
+    hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    hint->hide();
+    column->addWidget(hint);
+    row->addLayout(column, 1);
     connect(mMdi, &QMdiArea::subWindowActivated, this, &wMain::OnSubWindowActivated);
     setCentralWidget(central);
 
@@ -139,11 +158,7 @@ wMain::wMain(QWidget* parent) : QMainWindow(parent) {
     mStatusPath->setObjectName("path");
     statusBar()->addWidget(mStatusPath, 1);
     mAids = new PlayAids(*this);
-    // The hint and the rating of the active grid; a long hint never widens the window.
-    auto* hint = new QLabel(this);
-    hint->setObjectName("hint");
-    hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusBar()->addWidget(hint, 3);
+    // The rating of the active grid.
     auto* rating = new QLabel(this);
     rating->setObjectName("rating");
     statusBar()->addPermanentWidget(rating);
@@ -864,6 +879,8 @@ void SetToolImage(QToolBar* bar, const char* key, const char* image) {
 
 void wMain::mnuGridConfig_Click() {
     Guard("wMain.mnuGridConfig_Click", [&] {
+        // A hint found in the other mode would be applied under rules it did not see.
+        mHints->Drop();
         mnuGridConfig->setChecked(!mnuGridConfig->isChecked());
         SetToolButton(tbrTools, "mnuGridConfig", mnuGridConfig->isChecked());
     });
@@ -871,6 +888,7 @@ void wMain::mnuGridConfig_Click() {
 
 void wMain::mnuGridHelpNone_Click() {
     Guard("wMain.mnuGridHelpNone_Click", [&] {
+        mHints->Drop();
         mnuGridHelpNone->setChecked(!mnuGridHelpNone->isChecked());
         const bool on = mnuGridHelpNone->isChecked();
         SetToolButton(tbrTools, "mnuGridHelpNone", on);
@@ -884,6 +902,7 @@ void wMain::mnuGridHelpNone_Click() {
 
 void wMain::mnuGridNoAutoMasks_Click() {
     Guard("wMain.mnuGridNoAutoMasks_Click", [&] {
+        mHints->Drop();
         mnuGridNoAutoMasks->setChecked(!mnuGridNoAutoMasks->isChecked());
         const bool on = mnuGridNoAutoMasks->isChecked();
         SetToolButton(tbrTools, "mnuGridNoAutoMasks", on);

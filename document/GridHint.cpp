@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/GridHint.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "document/GridDocument.h"
 #include "engine/Search.h"
 #include "engine/SolutionCount.h"
@@ -19,6 +22,58 @@ Techniques::Grid Values(const GridDocument& document) {
     for (int i = 1; i <= 81; ++i)
         g[i - 1] = document.Grid().Cells(i)->Value();
     return g;
+}
+
+// "L3C3".
+std::string Short(int square) {
+    return "L" + std::to_string((square - 1) / 9 + 1) + "C" + std::to_string((square - 1) % 9 + 1);
+}
+
+// "4", "4 et 7", "1, 4 et 7".
+std::string DigitList(Techniques::Mask digits) {
+    std::vector<int> list;
+    for (int d = 1; d <= 9; ++d)
+        if (digits & Techniques::Bit(d)) list.push_back(d);
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) text += i + 1 == list.size() ? " et " : ", ";
+        text += std::to_string(list[i]);
+    }
+    return text;
+}
+
+// The squares whose marks a step reads: its pattern, what it changes, and the empty squares of
+// the houses it reasons on.
+std::vector<int> ReadSquares(const Techniques::Step& step, const Techniques::Board& board) {
+    std::vector<bool> read(81, false);
+    for (int c : step.cells)
+        read[static_cast<std::size_t>(c)] = true;
+    if (step.placeCell >= 0) read[static_cast<std::size_t>(step.placeCell)] = true;
+    for (const Techniques::Removal& r : step.removals)
+        read[static_cast<std::size_t>(r.cell)] = true;
+    for (int house : step.houses)
+        for (int c : Techniques::HouseCells(house))
+            if (board.values[static_cast<std::size_t>(c)] == 0)
+                read[static_cast<std::size_t>(c)] = true;
+    std::vector<int> squares;
+    for (int c = 0; c < 81; ++c)
+        if (read[static_cast<std::size_t>(c)]) squares.push_back(c + 1);
+    return squares;
+}
+
+Hint StaleMarksHint(int square, Techniques::Mask stale) {
+    Hint h;
+    h.kind = Kind::StaleMarks;
+    const bool one = Squares::BitCount(stale) == 1;
+    h.text = "Marques en trop\u00A0: " + Where(square) + (one ? ", la marque " : ", les marques ") +
+             DigitList(stale) + (one ? " est exclue" : " sont exclues") +
+             " par les chiffres de sa ligne, de sa colonne ou de son bloc\u202F; il faut " +
+             (one ? "l'ôter" : "les ôter");
+    h.squares = {square};
+    h.targets = {square};
+    for (int d = 1; d <= 9; ++d)
+        if (stale & Techniques::Bit(d)) h.toggles.push_back({square, d});
+    return h;
 }
 
 Hint StepHint(const Techniques::Step& step) {
@@ -52,6 +107,19 @@ Techniques::Board PlayerBoard(const GridDocument& document) {
     return Techniques::FromMarks(Values(document), marks);
 }
 
+Techniques::Mask StaleMarks(const GridDocument& document, int square) {
+    const clsCell* cell = document.Grid().Cells(square);
+    if (!cell || cell->Value()) return 0;
+    Techniques::Mask excluded = 0;
+    for (const int peer : Squares::Peers[static_cast<std::size_t>(square - 1)])
+        if (const int v = document.Grid().Cells(peer + 1)->Value()) excluded |= Techniques::Bit(v);
+    Techniques::Mask stale = 0;
+    for (int d = 1; d <= 9; ++d)
+        if (cell->Avail(d) && !cell->Inhib(d) && (excluded & Techniques::Bit(d)))
+            stale |= Techniques::Bit(d);
+    return stale;
+}
+
 Techniques::Grid Givens(const GridDocument& document) {
     Techniques::Grid g{};
     for (int i = 1; i <= 81; ++i) {
@@ -83,6 +151,7 @@ Hint FindHint(const GridDocument& document) {
                 h.targets = {i};
                 h.valueSquare = i;
                 h.value = 0;
+                h.erased = values[i - 1];
                 return h;
             }
     }
@@ -101,10 +170,48 @@ Hint FindHint(const GridDocument& document) {
         h.toggles = {{i, d}};
         return h;
     }
-    if (const auto step = Techniques::FindStep(board, &*solution)) return StepHint(*step);
+    if (const auto step = Techniques::FindStep(board, &*solution)) {
+        // The step must hold for the marks on screen: marks the digits exclude go first.
+        for (int square : ReadSquares(*step, board))
+            if (const Techniques::Mask stale = StaleMarks(document, square))
+                return StaleMarksHint(square, stale);
+        return StepHint(*step);
+    }
     h.kind = Kind::Solved;
     h.text = "La grille est résolue";
     return h;
+}
+
+std::string AppliedText(const Hint& hint) {
+    if (hint.kind == Kind::WrongEntry)
+        return "Le " + std::to_string(hint.erased) + " de " + Short(hint.valueSquare) +
+               " a été effacé.";
+    if (hint.kind == Kind::WrongMark && hint.toggles.size() == 1)
+        return "La marque " + std::to_string(hint.toggles[0].digit) + " de " +
+               Short(hint.toggles[0].cell) + " a été rétablie.";
+    std::string text;
+    if (hint.valueSquare && hint.value)
+        text =
+            "Le " + std::to_string(hint.value) + " a été placé en " + Short(hint.valueSquare) + ".";
+    if (hint.toggles.empty()) return text;
+    if (!text.empty()) text += " ";
+    if (hint.toggles.size() == 1)
+        return text + "La marque " + std::to_string(hint.toggles[0].digit) + " de " +
+               Short(hint.toggles[0].cell) + " a été ôtée.";
+    // Square by square, in the order the hint lists them.
+    std::vector<std::pair<int, Techniques::Mask>> squares;
+    for (const Techniques::Removal& r : hint.toggles) {
+        auto at = std::find_if(squares.begin(), squares.end(),
+                               [&](const auto& s) { return s.first == r.cell; });
+        if (at == squares.end()) at = squares.insert(squares.end(), {r.cell, 0});
+        at->second |= Techniques::Bit(r.digit);
+    }
+    text += "Marques ôtées\u00A0: ";
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += DigitList(squares[i].second) + " en " + Short(squares[i].first);
+    }
+    return text + ".";
 }
 
 std::string RatingText(const GridDocument& document) {

@@ -19,6 +19,7 @@ enum class Kind {
     NoSolution,  // the givens have no solution
     WrongEntry,  // an entry differs from the solution: clear it
     WrongMark,   // the solution's digit of a square was ruled out: allow it again
+    StaleMarks,  // a square the next step looks at shows marks its units' digits exclude
     Step,        // a step of a technique
 };
 
@@ -30,6 +31,7 @@ struct Hint {
     // What applying it does: a value (0 clears) into a square, and inhibitions toggled.
     int valueSquare = 0;
     int value = 0;
+    int erased = 0;  // for Kind::WrongEntry: the wrong digit the value entry clears
     std::vector<Techniques::Removal> toggles;  // cells 1..81
     std::optional<Techniques::Step> step;      // for Kind::Step (cells 0..80)
 };
@@ -41,7 +43,16 @@ Techniques::Board PlayerBoard(const GridDocument& document);
 // The puzzle: the locked squares' digits.
 Techniques::Grid Givens(const GridDocument& document);
 
+// The marks a square shows (its candidates less its inhibitions; in manual mode every digit
+// the player has not struck) that a digit of its row, column or block excludes; 0 for a filled
+// square. Only manual marks can be such.
+Techniques::Mask StaleMarks(const GridDocument& document, int square);
+
 Hint FindHint(const GridDocument& document);
+
+// What applying the hint did, in French: "Le 5 de L1C2 a été effacé.", "Le 8 a été placé en
+// L3C3.", "Marques ôtées : 4 et 7 en L7C1, 4 en L7C2."
+std::string AppliedText(const Hint& hint);
 
 // The rating of the givens ("Difficulté : 6,6 (chaîne AIC)"), or "" without a single solution.
 std::string RatingText(const GridDocument& document);

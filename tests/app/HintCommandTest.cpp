@@ -2,10 +2,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QtTest>
 
 #include "app/HintCommand.h"
+#include "app/PlayAids.h"
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "document/wGrid.h"
@@ -42,7 +44,9 @@ class HintCommandTest : public QObject, MainWindowFixture {
         return grid;
     }
     void Hint() { main->findChild<QAction*>("mnuHelpHint")->trigger(); }
-    QString HintText() const { return main->statusBar()->findChild<QLabel*>("hint")->text(); }
+    HintCommand& Hints() const { return *main->findChild<HintCommand*>(); }
+    QString HintText() const { return Hints().Text(); }
+    QLabel* Strip() const { return main->findChild<QLabel*>("hint"); }
     QString RatingText() const { return main->statusBar()->findChild<QLabel*>("rating")->text(); }
     HintOverlay* Overlay(wGrid* grid) const { return grid->findChild<HintOverlay*>("hintOverlay"); }
     void Shot(const char* name) {
@@ -72,12 +76,21 @@ private slots:
         QVERIFY(Overlay(grid));
         QCOMPARE(grid->Grid().Cells(21)->Value(), 0);
         Shot("hint-first-press");
+        grid->ctrlCells(1)->DoSelect();  // the player looks elsewhere meanwhile
         Hint();
         QCOMPARE(grid->Grid().Cells(21)->Value(), 8);
         QVERIFY(!Overlay(grid));
-        QVERIFY(HintText().startsWith("Appliqué : Seul candidat"));
+        QCOMPARE(HintText(), QString("Le 8 a été placé en L3C3."));
+        // The square it changed is current, highlighted, and the palette shows its digit.
+        QCOMPARE(main->Cell(), grid->ctrlCells(21));
+        QCOMPARE(grid->SelectedIndex(), 21);
+        QCOMPARE(grid->ctrlCells(21)->BackColor(), 65535L);
+        QCOMPARE(grid->ctrlCells(1)->BackColor(), 16777215L);
+        QCOMPARE(main->cmdValue[8]->property("color").toLongLong(), 0x00CC00LL);
         main->mnuEditUndo_Click();
         QCOMPARE(grid->Grid().Cells(21)->Value(), 0);
+        QCOMPARE(HintText(), QString());  // the note went with the change
+        QVERIFY(Strip()->isHidden());
     }
 
     void removalsGoThroughTheInhibitions() {
@@ -111,15 +124,24 @@ private slots:
         QCOMPARE(HintText(), Fr("Erreur : le 5 en L3C3 est faux ; il faut d'abord l'effacer"));
         Hint();
         QCOMPARE(grid->Grid().Cells(21)->Value(), 0);
+        QCOMPARE(HintText(), QString("Le 5 de L3C3 a été effacé."));
     }
 
-    void manualModeUsesThePlayersMarks() {
+    void manualModeSpeaksOfThePlayersMarks() {
         wGrid* grid = PuzzleGrid(NakedSingle);
         main->mnuGridNoAutoMasks_Click();
         QVERIFY(main->mnuGridNoAutoMasks->isChecked());
+        // Square 21 shows nine marks: the ones its units exclude are named first.
+        Hint();
+        QVERIFY2(HintText().startsWith("Marques en trop\u00A0: en ligne 3, colonne 3, les "
+                                       "marques 1, 2, 3, 4, 5, 6, 7 et 9"),
+                 qPrintable(HintText()));
+        Hint();
+        QCOMPARE(HintText(), QString("Marques ôtées\u00A0: 1, 2, 3, 4, 5, 6, 7 et 9 en L3C3."));
+        for (int d = 1; d <= 9; ++d)
+            QCOMPARE(grid->ctrlCells(21)->MaskVisible(d), d == 8);
         Hint();
         QCOMPARE(HintText(), Fr("Seul candidat : en L3C3, seul le 8 reste possible"));
-        grid->ctrlCells(21)->DoSelect();
         main->cmdMask_Click(8);
         Hint();
         QCOMPARE(HintText(), Fr("Marque fausse : en L3C3, le 8 a été exclu à tort ; "
@@ -139,6 +161,76 @@ private slots:
         QVERIFY(!Overlay(grid));
         Hint();  // a fresh first press: shown, not applied
         QCOMPARE(grid->Grid().Cells(21)->Value(), 0);
+    }
+
+    void aModeSwitchDropsTheHint() {
+        wGrid* grid = PuzzleGrid(NakedSingle);
+        const std::pair<const char*, QAction*> modes[] = {
+            {"manual", main->mnuGridNoAutoMasks},
+            {"hidden", main->mnuGridHelpNone},
+            {"initialisation", main->mnuGridConfig},
+        };
+        for (const auto& [name, mode] : modes) {
+            Hint();
+            QVERIFY2(Hints().Pending(), name);
+            mode->trigger();
+            QVERIFY2(!Hints().Pending(), name);
+            QVERIFY2(!Overlay(grid), name);
+            QCOMPARE(HintText(), QString());
+            mode->trigger();
+            Hint();  // a fresh first press: shown, not applied
+            QCOMPARE(grid->Grid().Cells(21)->Value(), std::uint8_t(0));
+            Hint();
+            QVERIFY2(grid->Grid().Cells(21)->Value() != 0, name);
+            QVERIFY2(!grid->Grid().Cells(21)->Locked(), name);
+            main->mnuEditUndo_Click();
+        }
+    }
+
+    void aRefusalLeavesTheHintWhole() {
+        wGrid* grid = PuzzleGrid(NakedSingle);
+        Hint();
+        const QString shown = HintText();
+        grid->ctrlCells(1)->DoSelect();
+        main->cmdValue_Click(4);  // column 1 holds a 4: refused
+        QVERIFY(!main->Aids()->Message().isEmpty());
+        QCOMPARE(HintText(), shown);
+        QVERIFY(Hints().Pending());
+        QVERIFY(Strip()->isVisible());
+    }
+
+    // At the smallest screen the program is made for, the longest hints wrap in the strip.
+    void theStripHoldsTheWholeHintAt1024By768() {
+        main->resize(1024, 768);
+        PuzzleGrid(HiddenPair);
+        bool sawRemoval = false;
+        for (int n = 0; n < 100 && !sawRemoval; ++n) {
+            Hint();
+            QApplication::processEvents();
+            const QString text = HintText();
+            QVERIFY(!text.isEmpty());
+            QLabel* strip = Strip();
+            QVERIFY(strip->isVisible());
+            QVERIFY(strip->geometry().right() < main->width());
+            const QRect inside = strip->contentsRect().adjusted(strip->margin(), strip->margin(),
+                                                                -strip->margin(), -strip->margin());
+            const QRect needed = strip->fontMetrics().boundingRect(
+                QRect(0, 0, inside.width(), 10000), Qt::TextWordWrap, text);
+            QVERIFY2(needed.height() <= inside.height() && needed.width() <= inside.width(),
+                     qPrintable(text));
+            sawRemoval = !Hints().PendingHint().toggles.empty();
+            if (sawRemoval) Shot("hint-strip");
+            Hint();
+        }
+        QVERIFY(sawRemoval);
+    }
+
+    void aHintUncoversAPausedGrid() {
+        wGrid* grid = PuzzleGrid(NakedSingle);
+        grid->Pause();
+        Hint();
+        QVERIFY(!grid->Paused());
+        QVERIFY(Overlay(grid));
     }
 
     void noGridBeeps() {

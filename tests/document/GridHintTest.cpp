@@ -55,10 +55,31 @@ TEST(GridHint, HintsSolveAPublishedGridStepByStep) {
         GridDocument doc(manual);
         LoadPuzzle(doc, HiddenPair);
         bool sawPair = false;
-        for (int n = 0; n < 300; ++n) {
+        for (int n = 0; n < 1000; ++n) {
             const GridHint::Hint h = GridHint::FindHint(doc);
             if (h.kind == GridHint::Kind::Solved) break;
+            // Manual marks are the player's: the ones the digits exclude are struck first.
+            if (manual && h.kind == GridHint::Kind::StaleMarks) {
+                ApplyHint(doc, h);
+                continue;
+            }
             ASSERT_EQ(h.kind, GridHint::Kind::Step) << h.text;
+            // What the step names, the player sees: no square of it shows an excluded mark.
+            for (int square : h.squares) {
+                if (doc.Grid().Cells(square)->Value()) continue;
+                for (int peer = 1; peer <= 81; ++peer) {
+                    const int v = doc.Grid().Cells(peer)->Value();
+                    const bool sees =
+                        peer != square &&
+                        ((peer - 1) / 9 == (square - 1) / 9 || (peer - 1) % 9 == (square - 1) % 9 ||
+                         ((peer - 1) / 27 == (square - 1) / 27 &&
+                          (peer - 1) % 9 / 3 == (square - 1) % 9 / 3));
+                    if (!sees || !v) continue;
+                    EXPECT_TRUE(!doc.Grid().Cells(square)->Avail(v) ||
+                                doc.Grid().Cells(square)->Inhib(v))
+                        << h.text << ": square " << square << " shows " << v;
+                }
+            }
             if (h.step->technique == Techniques::Technique::HiddenPair && !sawPair) {
                 EXPECT_EQ(h.text, Text::FrenchSpacing("Paire cachée 4–7 dans la ligne 7 : ces "
                                                       "chiffres ne peuvent aller qu'en L7C4 et "
@@ -108,7 +129,9 @@ TEST(GridHint, AWrongMarkIsNamedInBothModes) {
                                               "il faut le rétablir"));
         ApplyHint(doc, h);
         EXPECT_FALSE(doc.Grid().Cells(21)->Inhib(8));
-        EXPECT_EQ(GridHint::FindHint(doc).kind, GridHint::Kind::Step);
+        // Manual marks the digits exclude come next, before the step that reads them.
+        EXPECT_EQ(GridHint::FindHint(doc).kind,
+                  manual ? GridHint::Kind::StaleMarks : GridHint::Kind::Step);
     }
 }
 
@@ -121,6 +144,70 @@ TEST(GridHint, ManualMarksAreThePlayers) {
     EXPECT_EQ(b.candidates, Techniques::FromGrid(GridHint::Givens(doc)).candidates);
     doc.ToggleMask(1, 2);
     EXPECT_FALSE(GridHint::PlayerBoard(doc).candidates[0] & Techniques::Bit(2));
+}
+
+TEST(GridHint, ManualModeFirstStrikesTheMarksTheStepReads) {
+    GridDocument doc(true);
+    LoadPuzzle(doc, NakedSingle);
+    // Square 21 shows all nine marks; its units hold every digit but 8.
+    GridHint::Hint h = GridHint::FindHint(doc);
+    ASSERT_EQ(h.kind, GridHint::Kind::StaleMarks);
+    EXPECT_EQ(h.text,
+              "Marques en trop\u00A0: en ligne 3, colonne 3, les marques 1, 2, 3, 4, 5, 6, 7 et 9 "
+              "sont exclues par les chiffres de sa ligne, de sa colonne ou de son bloc\u202F; il "
+              "faut les ôter");
+    EXPECT_EQ(h.targets, std::vector<int>{21});
+    EXPECT_EQ(h.toggles.size(), 8u);
+    ApplyHint(doc, h);
+    EXPECT_EQ(GridHint::StaleMarks(doc, 21), 0);
+    h = GridHint::FindHint(doc);
+    ASSERT_EQ(h.kind, GridHint::Kind::Step);
+    EXPECT_EQ(h.text, "Seul candidat : en ligne 3, colonne 3, seul le 8 reste possible");
+
+    // One stale mark left: said in the singular.
+    GridDocument one(true);
+    LoadPuzzle(one, NakedSingle);
+    for (int d : {1, 2, 3, 4, 5, 6, 7})
+        one.ToggleMask(21, d);
+    EXPECT_EQ(GridHint::FindHint(one).text,
+              "Marques en trop\u00A0: en ligne 3, colonne 3, la marque 9 est exclue par les "
+              "chiffres de sa ligne, de sa colonne ou de son bloc\u202F; il faut l'ôter");
+    // Automatic candidates never carry such marks.
+    GridDocument automatic;
+    LoadPuzzle(automatic, NakedSingle);
+    for (int i = 1; i <= 81; ++i)
+        EXPECT_EQ(GridHint::StaleMarks(automatic, i), 0) << i;
+}
+
+TEST(GridHint, TheAppliedTextSaysWhatWasDone) {
+    using GridHint::Hint;
+    using GridHint::Kind;
+    Hint erase;
+    erase.kind = Kind::WrongEntry;
+    erase.valueSquare = 2;
+    erase.erased = 5;
+    Hint place;
+    place.kind = Kind::Step;
+    place.valueSquare = 21;
+    place.value = 8;
+    Hint restore;
+    restore.kind = Kind::WrongMark;
+    restore.toggles = {{21, 8}};
+    Hint strikeOne;
+    strikeOne.kind = Kind::Step;
+    strikeOne.toggles = {{61, 4}};
+    Hint strike;
+    strike.kind = Kind::Step;
+    strike.toggles = {{55, 4}, {55, 7}, {56, 4}};
+    const std::pair<Hint, const char*> cases[] = {
+        {erase, "Le 5 de L1C2 a été effacé."},
+        {place, "Le 8 a été placé en L3C3."},
+        {restore, "La marque 8 de L3C3 a été rétablie."},
+        {strikeOne, "La marque 4 de L7C7 a été ôtée."},
+        {strike, "Marques ôtées\u00A0: 4 et 7 en L7C1, 4 en L7C2."},
+    };
+    for (const auto& [hint, text] : cases)
+        EXPECT_EQ(GridHint::AppliedText(hint), text);
 }
 
 TEST(GridHint, GridsWithoutASingleSolution) {
