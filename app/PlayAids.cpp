@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PlayAids.h"
 
-#include "app/ClockLabel.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -20,9 +18,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "app/ClockLabel.h"
+#include "app/MostRecentFilesClass.h"
+#include "app/PathText.h"
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "document/EntryRefusal.h"
@@ -83,8 +84,8 @@ PlayAids::PlayAids(wMain& main) : QObject(&main), mMain(main) {
     connect(
         qApp, &QGuiApplication::applicationStateChanged, this,
         [this](Qt::ApplicationState state) { SetInBackground(state != Qt::ApplicationActive); });
-    connect(main.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (sub) DismissInvitation();
+    connect(main.MdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+        UpdateInvitation();
         UpdateClock();
     });
 }
@@ -363,10 +364,22 @@ void PlayAids::MoveFromButton(QPushButton* button, bool forward) {
 bool PlayAids::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &mMain) {
         if (event->type() == QEvent::WindowStateChange) SetMinimised(mMain.isMinimized());
+        // Return that no control took, while the welcome panel shows, presses its default.
+        if (event->type() == QEvent::KeyPress && mInvitation && mInvitation->isVisible()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                mCreate->click();
+                return true;
+            }
+        }
         return false;
     }
-    if (watched == mMain.MdiArea()->viewport() && event->type() == QEvent::Resize)
-        PlaceInvitation();
+    if (watched == mMain.MdiArea()->viewport()) {
+        if (event->type() == QEvent::Resize) PlaceInvitation();
+        // A grid window closed: the panel comes back once it is gone.
+        if (event->type() == QEvent::ChildRemoved)
+            QTimer::singleShot(0, this, [this] { UpdateInvitation(); });
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* button = qobject_cast<QPushButton*>(watched);
     if (!button) return false;
@@ -404,24 +417,68 @@ void PlayAids::BuildInvitation() {
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
     auto* text = new QLabel(
-        "Bienvenue dans Corvane !\n\nPour commencer une partie, générez une grille "
+        "Bienvenue dans Corvane\u202F!\n\nPour commencer une partie, générez une grille "
         "au niveau de votre choix, ou saisissez les chiffres d'une grille trouvée ailleurs.",
         frame);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
-    auto* generate = new QPushButton("Générer une grille", frame);
-    generate->setObjectName("invitationCreate");
+    mCreate = new QPushButton("Générer une grille", frame);
+    mCreate->setObjectName("invitationCreate");
     auto* blank = new QPushButton("Nouvelle grille", frame);
     blank->setObjectName("invitationNew");
-    column->addWidget(generate);
-    column->addWidget(blank);
-    connect(generate, &QPushButton::clicked, &mMain, [this] { mMain.mnuFileCreate_Click(); });
+    mResume = new QPushButton(frame);
+    mResume->setObjectName("invitationResume");
+    mResume->hide();
+    // Return presses the button that has the focus, "Générer une grille" first of all, as in a
+    // dialog.
+    for (QPushButton* b : {mCreate, blank, mResume}) {
+        b->setAutoDefault(true);
+        column->addWidget(b);
+    }
+    mCreate->setDefault(true);
+    connect(mCreate, &QPushButton::clicked, &mMain, [this] { mMain.mnuFileCreate_Click(); });
     connect(blank, &QPushButton::clicked, &mMain, [this] { mMain.mnuFileNew_Click(); });
+    connect(mResume, &QPushButton::clicked, &mMain, [this] {
+        if (QAction* first = mMain.RecentFiles().mnuFileMRU(1)) first->trigger();
+        // A vanished file left the list: the next one is offered.
+        UpdateInvitation();
+    });
     area->viewport()->installEventFilter(this);
     mInvitation = frame;
-    PlaceInvitation();
-    frame->show();
+    UpdateInvitation();
+}
+
+void PlayAids::UpdateInvitation() {
+    Guard("PlayAids.UpdateInvitation", [&] {
+        if (!mInvitation) return;
+        bool gridShown = false;
+        for (QMdiSubWindow* sub : mMain.MdiArea()->subWindowList())
+            gridShown = gridShown || !sub->isHidden();
+        if (gridShown) {
+            mInvitation->hide();
+            return;
+        }
+        const bool resume = mMain.RecentFiles().Count() > 0;
+        if (resume) {
+            // The caption of the grid the entry opens: its file name without extension.
+            const QString entry = mMain.RecentFiles().Tag(1);
+            const int sep = static_cast<int>(entry.indexOf(mMain.RecentFiles().ParamSep()));
+            const std::string path = PathText::ToBytes(
+                std::filesystem::exists(PathText::ToBytes(entry)) || sep < 0 ? entry
+                                                                             : entry.left(sep));
+            QString caption = PathText::FromBytes(GridDocument::CaptionOf(path));
+            caption.replace('&', "&&");
+            mResume->setText("Reprendre «\u00A0" + caption + "\u00A0»");
+        }
+        mResume->setVisible(resume);
+        const bool wasHidden = mInvitation->isHidden();
+        PlaceInvitation();
+        mInvitation->show();
+        mInvitation->raise();
+        // Back from the last grid, the keys go to the panel.
+        if (wasHidden || !QApplication::focusWidget()) mCreate->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void PlayAids::PlaceInvitation() {
@@ -435,11 +492,4 @@ void PlayAids::PlaceInvitation() {
     mInvitation->setGeometry(origin.x() + std::max(0, (area.width() - width) / 2),
                              origin.y() + std::max(0, (area.height() - height) / 2), width, height);
     mInvitation->raise();
-}
-
-void PlayAids::DismissInvitation() {
-    if (!mInvitation) return;
-    mInvitation->hide();
-    mInvitation->deleteLater();
-    mInvitation = nullptr;
 }

@@ -20,7 +20,7 @@ class QTimer;
 // The main window's play aids: the "Surligner" switch, copying and pasting a grid as a puzzle
 // line, the refusal reasons and the clock in the status bar, keyboard moves between the grid and
 // the palette, and the first-game invitation in the empty area. Each is an addition beside the
-// frame's own commands.
+// frame's own commands. The welcome panel stands in the empty area whenever no grid is open.
 class PlayAids : public QObject {
     Q_OBJECT
 public:
@@ -60,8 +60,13 @@ public:
     // Focus to the first (forward) or last enabled palette button.
     void FocusPalette(bool forward);
 
-    // The invitation shown in the empty area until the first grid window; nullptr once gone.
+    // The welcome panel, shown in the empty area while no grid window is; Return presses its
+    // default button "Générer une grille", and "Reprendre « ... »" opens the most recent file
+    // when there is one.
     QFrame* Invitation() const { return mInvitation; }
+    // Shows the panel, with the recent file of the moment, when no grid window is shown; hides
+    // it otherwise.
+    void UpdateInvitation();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,7 +76,6 @@ private:
     void BuildStatusPanels();
     void BuildInvitation();
     void PlaceInvitation();
-    void DismissInvitation();
     // The palette buttons that take the focus by Tab, in order: values 0..9, then masks 0..9.
     std::vector<QPushButton*> FocusStops() const;
     // Tab from a palette button: the next stop, or back to the grid past the last one.
@@ -85,5 +89,7 @@ private:
     QTimer* mClockTimer = nullptr;
     QTimer* mMessageTimer = nullptr;
     QPointer<QFrame> mInvitation;
+    QPushButton* mCreate = nullptr;
+    QPushButton* mResume = nullptr;
     bool mBackground = false;
 };

@@ -449,6 +449,8 @@ void wMain::Startup(const QString& commandLine) {
         if (!opened.isEmpty()) RecentFiles().Add(opened);
     });
     Guard(where, [&] { UpdateColors(); });
+    // The welcome panel offers the most recent grid, now that the list is read.
+    mAids->UpdateInvitation();
 }
 
 MostRecentFilesClass& wMain::RecentFiles() {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/MostRecentFilesClass.h"
 #include "app/PlayAids.h"
 #include "app/wMain.h"
 #include "cellview/Highlight.h"
@@ -592,37 +593,69 @@ private slots:
         QVERIFY(has("Temps de jeu"));
     }
 
-    void theInvitationLeadsToAFirstGridAndGoes() {
+    void theWelcomePanelStandsWheneverNoGridIsOpen() {
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
         QFrame* invitation = Aids().Invitation();
         QVERIFY(invitation && invitation->isVisible());
         auto* create = invitation->findChild<QPushButton*>("invitationCreate");
         auto* blank = invitation->findChild<QPushButton*>("invitationNew");
+        auto* resume = invitation->findChild<QPushButton*>("invitationResume");
         QCOMPARE(create->text(), QString("Générer une grille"));
         QCOMPARE(blank->text(), QString("Nouvelle grille"));
+        QVERIFY(resume->isHidden());  // no recent file yet
         QWidget* viewport = main->MdiArea()->viewport();
         const QRect shown(invitation->mapTo(main.get(), QPoint(0, 0)), invitation->size());
         QVERIFY(QRect(viewport->mapTo(main.get(), QPoint(0, 0)), viewport->size()).contains(shown));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(create));
         Shot(*main, "invitation");
         QTest::mouseClick(blank, Qt::LeftButton);
         QCOMPARE(main->Grids().size(), size_t(1));
         QCOMPARE(main->ActiveGrid()->Caption(), QString("Grille1"));
-        QVERIFY(Aids().Invitation() == nullptr);
-        // From the keyboard: the button that had the focus is gone, the keys go to the grid.
-        main->CloseGridWindow(main->ActiveGrid());
-        main.reset();
-        main = std::make_unique<wMain>();
-        main->show();
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
-        blank = Aids().Invitation()->findChild<QPushButton*>("invitationNew");
-        blank->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(blank, Qt::Key_Space);
-        QApplication::processEvents();
+        QVERIFY(!invitation->isVisible());
+        // The keys go to the grid, not to the hidden panel.
         QVERIFY(QApplication::focusWidget());
         QCOMPARE(QApplication::focusWidget()->parentWidget(), main->ActiveGrid());
-        // Closing the last grid does not bring it back.
+
+        // Closing the last grid brings it back, its default button ready for Return.
         main->CloseGridWindow(main->ActiveGrid());
-        QVERIFY(Aids().Invitation() == nullptr);
+        QTRY_VERIFY(invitation->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(create));
+        IniParamProcs::WriteSetting("Options", "LevelAsk", "1");
+        IniParamProcs::WriteSetting("Options", "LevelValue", "7");
+        QTest::keyClick(create, Qt::Key_Return);
+        QCOMPARE(main->Grids().size(), size_t(1));
+        QVERIFY(main->ActiveGrid()->SolutionGrid());  // a generated grid
+        QVERIFY(!invitation->isVisible());
+
+        // Saved, closed: the panel offers to go on with it.
+        const std::string file = env->Path("Partie du soir.cv3");
+        QVERIFY(main->ActiveGrid()->SaveFile(file));
+        main->RecentFiles().Add(QString::fromStdString(file));
+        main->CloseGridWindow(main->ActiveGrid());
+        QTRY_VERIFY(invitation->isVisible());
+        QVERIFY(resume->isVisible());
+        QCOMPARE(resume->text(), QString("Reprendre «\u00A0Partie du soir\u00A0»"));
+        Shot(*main, "invitation");
+        // Return the buttons did not take (nothing has the focus) still generates.
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        QTest::keyClick(main.get(), Qt::Key_Enter);
+        QCOMPARE(main->Grids().size(), size_t(1));
+        main->ActiveGrid()->Grid().SetModified(false);
+        main->CloseGridWindow(main->ActiveGrid());
+        QTRY_VERIFY(invitation->isVisible());
+        resume->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(resume, Qt::Key_Space);
+        QCOMPARE(main->Grids().size(), size_t(1));
+        QCOMPARE(main->ActiveGrid()->Path(), file);
+
+        // A recent file that vanished: the list's message, and the panel offers nothing more.
+        main->CloseGridWindow(main->ActiveGrid());
+        QTRY_VERIFY(invitation->isVisible());
+        std::remove(file.c_str());
+        QTest::mouseClick(resume, Qt::LeftButton);
+        QVERIFY(main->Grids().empty());
+        QVERIFY(resume->isHidden());
     }
 };
 
