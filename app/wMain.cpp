@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <chrono>
 #include <filesystem>
 
 #include "app/BookletCommand.h"
@@ -42,6 +43,7 @@
 #include "dialogs/wLevel.h"
 #include "dialogs/wOptions.h"
 #include "document/GridDocument.h"
+#include "document/PlayClock.h"
 #include "document/wGrid.h"
 #include "engine/wCancel.h"
 #include "model/clsCell.h"
@@ -965,8 +967,13 @@ void wMain::mnuHelpAsk_Click() {
             Platform::MsgBox("Désolé, la grille n'a pas pu être résolue par l'application.",
                              Platform::Buttons::OK, Platform::Icon::Exclamation);
         } else if (r == 0) {
-            Platform::MsgBox("Il n'y a aucune erreur.", Platform::Buttons::OK,
-                             Platform::Icon::Information);
+            std::string text = "Il n'y a aucune erreur.";
+            // A finished grid also says how long it took.
+            if (grid->IsComplete())
+                text += "\r\nTemps\u00A0: " +
+                        DurationText(std::chrono::duration_cast<std::chrono::seconds>(
+                            grid->Clock().Elapsed(PlayClock::Now())));
+            Platform::MsgBox(text, Platform::Buttons::OK, Platform::Icon::Information);
         } else if (r > 0) {
             Platform::MsgBox("Il y a " + std::to_string(r) + " erreur" + (r > 1 ? "s" : "") + ".",
                              Platform::Buttons::OK, Platform::Icon::Exclamation);

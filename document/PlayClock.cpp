@@ -55,3 +55,18 @@ std::string ClockText(std::chrono::seconds elapsed) {
         std::snprintf(text, sizeof text, "%02lld:%02lld", m, s);
     return text;
 }
+
+std::string DurationText(std::chrono::seconds elapsed) {
+    const long long total = elapsed.count() < 0 ? 0 : elapsed.count();
+    const long long h = total / 3600;
+    const long long m = total / 60 % 60;
+    const long long s = total % 60;
+    char text[48];
+    if (h > 0)
+        std::snprintf(text, sizeof text, "%lld h %02lld min %02lld s", h, m, s);
+    else if (m > 0)
+        std::snprintf(text, sizeof text, "%lld min %lld s", m, s);
+    else
+        std::snprintf(text, sizeof text, "%lld s", s);
+    return text;
+}

@@ -45,3 +45,7 @@ private:
 
 // "mm:ss", or "h:mm:ss" from an hour on; negative times read as zero.
 std::string ClockText(std::chrono::seconds elapsed);
+
+// A time taken as said in a message: "34 s", "12 min 34 s", "1 h 02 min 05 s"; negative times
+// read as zero.
+std::string DurationText(std::chrono::seconds elapsed);

@@ -375,7 +375,9 @@ private slots:
         }
         QVERIFY(inhibited);
         QVERIFY(grid->Grid().Verified());
-        QCOMPARE(Scripted().boxes.back().text, std::string("Il n'y a aucune erreur."));
+        QVERIFY2(QString::fromStdString(Scripted().boxes.back().text)
+                     .startsWith("Il n'y a aucune erreur.\r\nTemps\u00A0: "),
+                 Scripted().boxes.back().text.c_str());
         QVERIFY(!grid->Clock().Running());
         Shot(*main, "finished");
     }

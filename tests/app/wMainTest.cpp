@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUrl>
 #include <filesystem>
 #include <functional>
@@ -201,8 +202,17 @@ private slots:
         Scripted().boxes.clear();
         main->cmdValue_Click(9);
         QCOMPARE(Scripted().boxes.size(), size_t(1));
-        QCOMPARE(Scripted().boxes[0].text, std::string("Il n'y a aucune erreur."));
+        // With the time it took (the grid was opened a moment ago).
+        const QString text = QString::fromStdString(Scripted().boxes[0].text);
+        QVERIFY2(QRegularExpression("^Il n'y a aucune erreur\\.\r\nTemps\u00A0: [0-9]+ s$")
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
         QCOMPARE(Scripted().boxes[0].icon, Platform::Icon::Information);
+        // Asked on a grid that is not full: the message alone.
+        main->cmdValue_Click(0);
+        main->mnuHelpAsk_Click();
+        QCOMPARE(Scripted().boxes.back().text, std::string("Il n'y a aucune erreur."));
     }
 
     void commandLineQuoteRule() {

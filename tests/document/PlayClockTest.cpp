@@ -70,4 +70,18 @@ TEST(ClockText, MinutesAndSecondsThenHours) {
         EXPECT_EQ(ClockText(seconds), text);
 }
 
+TEST(DurationText, SecondsThenMinutesThenHours) {
+    const std::pair<std::chrono::seconds, const char*> cases[] = {
+        {0s, "0 s"},
+        {34s, "34 s"},
+        {60s, "1 min 0 s"},
+        {754s, "12 min 34 s"},
+        {3600s, "1 h 00 min 00 s"},
+        {3725s, "1 h 02 min 05 s"},
+        {-3s, "0 s"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(DurationText(seconds), text);
+}
+
 }  // namespace
