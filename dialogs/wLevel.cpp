@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/wLevel.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +37,10 @@ wLevel::wLevel(QWidget* owner) : QDialog(owner) {
     chkLevelAsk->setObjectName("chkLevelAsk");
     column->addWidget(chkLevelAsk);
     cmdCommands = AddCommandButtons(this, column, [this](int index) { cmdCommands_Click(index); });
+    // Wide enough for the whole title beside the window manager's icon and buttons.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    setMinimumWidth(QFontMetrics(bold).horizontalAdvance(windowTitle()) + 160);
     Form_Load();
 }
 

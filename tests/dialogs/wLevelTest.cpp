@@ -30,6 +30,21 @@ private slots:
         QVERIFY(prompt.cmdCommands[1]->isDefault());
     }
 
+    // The window manager puts an icon and three buttons beside the title; common themes give each
+    // some 28 pixels. A prompt narrower than that cut its title to "Nouve... grille".
+    void wideEnoughForItsWholeTitle() {
+        wLevel prompt;
+        prompt.show();
+        QApplication::processEvents();
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int title = QFontMetrics(bold).horizontalAdvance(prompt.windowTitle());
+        QVERIFY2(prompt.width() >= title + 4 * 28 + 24,
+                 qPrintable(QString("%1 for a title of %2").arg(prompt.width()).arg(title)));
+        if (const char* dir = std::getenv("CORVANE_SHOTS"))
+            prompt.grab().save(QString("%1/level-prompt.png").arg(dir));
+    }
+
     void okStoresLevelAndAskFlag() {
         wLevel prompt;
         prompt.optLevelValue[4]->setChecked(true);
