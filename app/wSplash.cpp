@@ -2,10 +2,12 @@
 #include "app/wSplash.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
 
@@ -59,6 +61,7 @@ wSplash::wSplash(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
 
 wSplash* wSplash::ShowSplash(QWidget* owner) {
     auto* window = new wSplash(owner);
+    window->CentreOnScreenOf(owner);
     window->show();
     return window;
 }
@@ -66,7 +69,18 @@ wSplash* wSplash::ShowSplash(QWidget* owner) {
 void wSplash::ShowAbout(QWidget* owner) {
     auto* window = new wSplash(owner);
     window->tmrClose->stop();
+    window->CentreOnScreenOf(owner);
     window->exec();  // deletes the window once it has closed
+}
+
+void wSplash::CentreOnScreenOf(QWidget* owner) {
+    // Placed before it shows: a dialog left unplaced goes over its owner, which at start-up may
+    // not have its final place yet.
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = rect();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 void wSplash::Form_Load() {

@@ -30,6 +30,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // In the middle of the screen that holds the owner (the main screen without one).
+    void CentreOnScreenOf(QWidget* owner);
     void Form_Load();
     void tmrClose_Timer();
     void Form_Click();

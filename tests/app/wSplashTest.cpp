@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -111,6 +112,23 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 6000);
         QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // Over the middle of the owner's screen, wherever the owner stands, and the about window too.
+    void centredOnTheOwnersScreen() {
+        mOwner->setGeometry(30, 40, 500, 400);
+        QApplication::processEvents();
+        const QPoint middle = mOwner->screen()->availableGeometry().center();
+        QPointer<wSplash> splash = wSplash::ShowSplash(mOwner.get());
+        const auto done = qScopeGuard([&] { delete splash.data(); });
+        QVERIFY((splash->geometry().center() - middle).manhattanLength() <= 1);
+        QTimer::singleShot(0, mOwner.get(), [&] {
+            auto* about = qobject_cast<wSplash*>(QApplication::activeModalWidget());
+            QVERIFY(about);
+            QVERIFY((about->geometry().center() - middle).manhattanLength() <= 1);
+            about->close();
+        });
+        wSplash::ShowAbout(mOwner.get());
     }
 
     void input_data() {
