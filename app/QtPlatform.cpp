@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -68,6 +69,22 @@ QStringList NameFilters(const std::string& filter) {
         filters << parts[i] + " (" + patterns.join(' ') + ")";
     }
     return filters;
+}
+
+// The extension a filter "Description (*.ext)" gives a typed name; "" for "(*)" or several.
+QString SuffixOf(const QString& filter) {
+    const int open = static_cast<int>(filter.lastIndexOf('('));
+    const QString patterns = filter.mid(open + 1).chopped(filter.endsWith(')') ? 1 : 0);
+    if (open < 0 || patterns.contains(' ') || !patterns.startsWith("*.")) return {};
+    const QString suffix = patterns.mid(2);
+    return suffix.contains('*') || suffix.contains('?') ? QString() : suffix;
+}
+
+// Where a dialog opens when no folder is remembered: the user's documents, else home.
+QString FirstFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists()) return documents;
+    return QDir::homePath();
 }
 
 }  // namespace
@@ -149,14 +166,18 @@ public:
     const QString& TypedPath() const { return mTypedPath; }
 
     void accept() override {
+        // A name typed without extension under "Grilles Corvane 3" takes the filter's ".cv3";
+        // under "Tous les fichiers" it stays as typed.
+        if (acceptMode() == AcceptSave) setDefaultSuffix(SuffixOf(selectedNameFilter()));
         const auto* edit = findChild<QLineEdit*>("fileNameEdit");
         const QString typed = edit ? edit->text() : QString();
         if (acceptMode() != AcceptSave || !typed.contains('"')) {
             QFileDialog::accept();
             return;
         }
-        const QString path =
-            QDir::isAbsolutePath(typed) ? typed : directory().absoluteFilePath(typed);
+        QString path = QDir::isAbsolutePath(typed) ? typed : directory().absoluteFilePath(typed);
+        if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains('.'))
+            path += '.' + defaultSuffix();
         if (QFileInfo(path).isDir()) {
             setDirectory(path);
             return;
@@ -198,6 +219,8 @@ std::string QtPlatform::FileDialog(Platform::FileDialogRequest& request) {
     }
     if (!request.initialFolder.empty() && QDir(Q(request.initialFolder)).exists())
         dialog.setDirectory(Q(request.initialFolder));
+    else
+        dialog.setDirectory(FirstFolder());
     if (!request.initialFile.empty()) dialog.selectFile(Q(request.initialFile));
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList chosen =

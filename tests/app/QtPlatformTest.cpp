@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -381,6 +382,79 @@ private slots:
         QCOMPARE(platform.FileDialog(save), std::string());
         QVERIFY2(question.contains("« guillemets \"doubles\".cv3 » existe déjà"),
                  qPrintable(question));
+    }
+
+    // "partie" saved under "Grilles Corvane 3" is partie.cv3; under "Tous les fichiers", or with
+    // an extension of its own, a name stays as typed.
+    void aTypedNameTakesTheExtensionOfTheGridFilter() {
+        const QString dir = QString::fromStdString(env->Dir());
+        const struct {
+            int filter;
+            const char* typed;
+            const char* saved;
+        } cases[] = {
+            {0, "partie", "partie.cv3"},
+            {0, "partie.txt", "partie.txt"},
+            {0, "mes \"parties\"", "mes \"parties\".cv3"},  // the path that keeps quotes
+            {1, "notes", "notes"},
+        };
+        for (const auto& c : cases) {
+            Platform::FileDialogRequest save;
+            save.save = true;
+            save.filter = "Grilles Corvane 3|*.cv3|Tous les fichiers|*.*";
+            save.initialFolder = env->Dir();
+            save.filterIndex = c.filter;
+            WhenModal([&](QWidget* w) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+                if (!edit) return;
+                edit->setFocus();
+                QTest::keyClicks(edit, c.typed);
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+            QCOMPARE(QString::fromStdString(platform.FileDialog(save)), dir + "/" + c.saved);
+        }
+        // Switching filters in the dialog switches the extension too.
+        Platform::FileDialogRequest save;
+        save.save = true;
+        save.filter = "Grilles Corvane 3|*.cv3|Tous les fichiers|*.*";
+        save.initialFolder = env->Dir();
+        WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            auto* types = dialog ? dialog->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+            if (!edit || !types) return;
+            types->setCurrentIndex(1);
+            emit types->activated(1);
+            edit->setFocus();
+            QTest::keyClicks(edit, "brouillon");
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QCOMPARE(QString::fromStdString(platform.FileDialog(save)), dir + "/brouillon");
+        QCOMPARE(save.filterIndex, 1);
+    }
+
+    // With no folder remembered the dialogs open in the user's documents, else at home.
+    void withoutAFolderTheDialogsOpenInTheDocuments() {
+        const QString home = QDir::homePath();
+        QDir().mkpath(home);
+        for (const bool documents : {false, true}) {
+            if (documents) QVERIFY(QDir(home).mkpath("Documents"));
+            for (const bool save : {false, true}) {
+                QString folder;
+                WhenModal([&](QWidget* w) {
+                    if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+                        folder = dialog->directory().absolutePath();
+                        dialog->reject();
+                    }
+                });
+                Platform::FileDialogRequest request;
+                request.save = save;
+                request.filter = "Grilles Corvane 3|*.cv3|Tous les fichiers|*.*";
+                QCOMPARE(platform.FileDialog(request), std::string());
+                QCOMPARE(folder, documents ? home + "/Documents" : home);
+            }
+        }
     }
 
     void fileDialogReturnsTheChosenFileAndFilter() {
