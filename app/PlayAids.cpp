@@ -35,6 +35,7 @@
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
 #include "services/Platform.h"
+#include "services/Text.h"
 
 using ErrorHandling::Guard;
 
@@ -282,14 +283,14 @@ bool PlayAids::PasteGrid(const QString& text) {
     Guard("PlayAids.PasteGrid", [&] {
         const PuzzleText::Result parsed = PuzzleText::Parse(text.toStdString());
         if (!parsed.Ok()) {
-            Platform::MsgBox(PuzzleText::Message(parsed), Platform::Buttons::OK,
-                             Platform::Icon::Exclamation);
+            Platform::MsgBox(Text::FrenchSpacing(PuzzleText::Message(parsed)),
+                             Platform::Buttons::OK, Platform::Icon::Exclamation);
             return;
         }
         const EntryRefusal::Reason repeated = RepeatedGiven(parsed.puzzle);
         if (repeated.kind != EntryRefusal::Kind::None) {
             Platform::MsgBox(
-                "La grille collée répète un chiffre : " + EntryRefusal::Text(repeated) + ".",
+                "La grille collée répète un chiffre\u00A0: " + EntryRefusal::Text(repeated) + ".",
                 Platform::Buttons::OK, Platform::Icon::Exclamation);
             return;
         }

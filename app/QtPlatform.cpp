@@ -22,6 +22,7 @@
 
 #include "app/PathText.h"
 #include "cellview/BgrColor.h"
+#include "services/Text.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ Platform::Answer QtPlatform::MsgBox(const std::string& text, Platform::Buttons b
     box.setWindowTitle(Platform::AppTitle);
     // Plain text: a file name in a message may look like markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(Q(text));
+    // Texts put together from several parts of the program get their French spaces here too.
+    box.setText(Q(Text::FrenchSpacing(text)));
     switch (icon) {
         case Platform::Icon::Critical:
             box.setIcon(QMessageBox::Critical);
@@ -196,8 +198,8 @@ private:
 
 std::string QtPlatform::FileDialog(Platform::FileDialogRequest& request) {
     TypedNameDialog dialog(OwnerWidget(request.owner), [this](const QString& path) {
-        return MsgBox(("Le fichier « " + QFileInfo(path).fileName() +
-                       " » existe déjà.\r\nVoulez-vous le remplacer ?")
+        return MsgBox(("Le fichier «\u00A0" + QFileInfo(path).fileName() +
+                       "\u00A0» existe déjà.\r\nVoulez-vous le remplacer\u202F?")
                           .toStdString(),
                       Platform::Buttons::YesNo, Platform::Icon::Exclamation, 2,
                       0) == Platform::Answer::Yes;

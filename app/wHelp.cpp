@@ -32,6 +32,25 @@ static void InitHelpResources() {
 
 namespace {
 
+// The text with its runs of blanks and line ends as one blank, trimmed. Unlike
+// QString::simplified, it keeps the no-break spaces of French typography.
+QString Collapsed(const QString& text) {
+    QString out;
+    bool blank = false;
+    for (const QChar c : text) {
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
+                           c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        if (space) {
+            blank = !out.isEmpty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
 QPointer<wHelp> sInstance;
 
 void DeleteInstance() {
@@ -42,6 +61,25 @@ void DeleteInstance() {
 QWidget* MainOwner() {
     return wMain::Instance();
 }
+
+// The narrow no-break space of a page, in a form Qt's page reader keeps: outside a span that
+// preserves blanks it takes U+202F for a blank, which a line may break at.
+QString KeepNarrowSpaces(QString html) {
+    return html.replace("&#x202F;", "<span style=\"white-space:pre\">&#x202F;</span>");
+}
+
+// The help pages' browser, which reads each page through KeepNarrowSpaces.
+class HelpBrowser : public QTextBrowser {
+public:
+    QVariant loadResource(int type, const QUrl& name) override {
+        const QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource) return resource;
+        const QString html = resource.typeId() == QMetaType::QByteArray
+                                 ? QString::fromUtf8(resource.toByteArray())
+                                 : resource.toString();
+        return KeepNarrowSpaces(html);
+    }
+};
 
 QUrl WithoutFragment(const QUrl& url) {
     return url.adjusted(QUrl::RemoveFragment);
@@ -126,7 +164,7 @@ wHelp::wHelp() : QWidget(MainOwner(), Qt::Window) {
     mContents->setHeaderHidden(true);
     mContents->setRootIsDecorated(true);
     mContents->setIndentation(14);
-    mBrowser = new QTextBrowser;
+    mBrowser = new HelpBrowser;
     mBrowser->setObjectName("browser");
     mBrowser->setOpenExternalLinks(true);
     mBrowser->setFrameShape(QFrame::NoFrame);
@@ -167,7 +205,7 @@ void wHelp::BuildContents() {
     QFile file(":/help/index.html");
     if (!file.open(QIODevice::ReadOnly)) return;
     QTextDocument doc;
-    doc.setHtml(QString::fromUtf8(file.readAll()));
+    doc.setHtml(KeepNarrowSpaces(QString::fromUtf8(file.readAll())));
     const QUrl base = PageOf(Contents);
 
     auto* home = new QTreeWidgetItem(mContents, {QStringLiteral("Sommaire")});
@@ -176,7 +214,7 @@ void wHelp::BuildContents() {
     QTreeWidgetItem* lastEntry = nullptr;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().headingLevel() == 2) {
-            group = new QTreeWidgetItem(mContents, {block.text().simplified()});
+            group = new QTreeWidgetItem(mContents, {Collapsed(block.text())});
             group->setFlags(Qt::ItemIsEnabled);
             QFont bold = group->font(0);
             bold.setBold(true);
@@ -202,7 +240,7 @@ void wHelp::BuildContents() {
         QTreeWidgetItem* parent = list->format().indent() > 1 && lastEntry ? lastEntry : group;
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(mContents);
         if (parent == group) lastEntry = item;
-        item->setText(0, text.simplified());
+        item->setText(0, Collapsed(text));
         item->setData(0, Qt::UserRole, base.resolved(QUrl(href)));
     }
     mContents->expandAll();

@@ -103,7 +103,7 @@ const ToolbarEntry ToolbarEntries[] = {
     {"", "", false},
     {"", "", false},
     {"mnuHelpSolve", "Résoudre la grille", false},
-    {"mnuHelpAsk", "Réponses actuelles correctes ?", false},
+    {"mnuHelpAsk", "Réponses actuelles correctes\u202F?", false},
 };
 
 }  // namespace
@@ -265,7 +265,7 @@ void wMain::BuildMenus() {
 
     QMenu* help = bar->addMenu("&Aide");
     help->setObjectName("mnuHelp");
-    connect(add(help, "mnuHelpAsk", "Réponse actuelle &correcte ?", QKeySequence("F3")),
+    connect(add(help, "mnuHelpAsk", "Réponse actuelle &correcte\u202F?", QKeySequence("F3")),
             &QAction::triggered, this, &wMain::mnuHelpAsk_Click);
     connect(add(help, "mnuHelpSolve", "Résoudre la grille", QKeySequence("F5")),
             &QAction::triggered, this, &wMain::mnuHelpSolve_Click);
@@ -694,7 +694,7 @@ bool wMain::OpenGridFile(const QString& path) {
             if (grid->Path() != file) continue;
             const auto answer = Platform::MsgBox(
                 "Ce fichier est déjà ouvert.\r\nVoulez-vous le recharger \r\net perdre toutes les "
-                "modifications ?",
+                "modifications\u202F?",
                 Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
             if (answer == Platform::Answer::Cancel) return;
             // Annuler at the save question of the old window cancels the whole reload.
@@ -986,7 +986,7 @@ void wMain::mnuHelpSolve_Click() {
         wGrid* grid = ActiveGridOrBeep();
         if (!grid) return;
         const auto answer =
-            Platform::MsgBox("Attention, vous allez résoudre la grille.\r\nContinuer ?",
+            Platform::MsgBox("Attention, vous allez résoudre la grille.\r\nContinuer\u202F?",
                              Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
         if (answer == Platform::Answer::OK) grid->SolveGrid();
     });

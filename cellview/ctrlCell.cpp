@@ -249,7 +249,7 @@ void ctrlCell::UpdateAccessibleName() {
     if (!mCell) {
         name = QStringLiteral("Case");
     } else {
-        name = QStringLiteral("Ligne %1, colonne %2 : ").arg(mCell->Row()).arg(mCell->Col());
+        name = QStringLiteral("Ligne %1, colonne %2\u00A0: ").arg(mCell->Row()).arg(mCell->Col());
         if (!mValueText.isEmpty()) {
             name += mValueText;
             if (mShownLocked) name += QStringLiteral(", verrouillée");

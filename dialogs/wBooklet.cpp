@@ -16,7 +16,7 @@ wBooklet::wBooklet(int openGrids, QWidget* owner) : QDialog(owner), mOpenGrids(o
     setWindowTitle("Imprimer un carnet");
     setModal(true);
     auto* column = new QVBoxLayout(this);
-    optSource[0] = new QRadioButton("Générer des grilles au niveau :", this);
+    optSource[0] = new QRadioButton("Générer des grilles au niveau\u00A0:", this);
     optSource[0]->setObjectName("optSource0");
     cboLevel = new QComboBox(this);
     cboLevel->setObjectName("cboLevel");
@@ -39,12 +39,12 @@ wBooklet::wBooklet(int openGrids, QWidget* owner) : QDialog(owner), mOpenGrids(o
     cboPerPage->setObjectName("cboPerPage");
     cboPerPage->addItems({"1", "2", "4", "6"});
     cboPerPage->setCurrentIndex(2);
-    form->addRow("Grilles par page :", cboPerPage);
+    form->addRow("Grilles par page\u00A0:", cboPerPage);
     txtPages = new QSpinBox(this);
     txtPages->setObjectName("txtPages");
     txtPages->setRange(1, 20);
     txtPages->setValue(2);
-    form->addRow("Nombre de pages :", txtPages);
+    form->addRow("Nombre de pages\u00A0:", txtPages);
     column->addLayout(form);
     lblCount = new QLabel(this);
     lblCount->setObjectName("lblCount");

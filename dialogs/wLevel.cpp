@@ -23,7 +23,7 @@ wLevel::wLevel(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Nouvelle grille");
     setModal(true);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(new QLabel("Niveau de difficulté :", this));
+    column->addWidget(new QLabel("Niveau de difficulté\u00A0:", this));
     const std::pair<int, const char*> levels[] = {
         {7, "Débutant"}, {6, "Facile"}, {5, "Moyen"}, {4, "Difficile"}};
     for (const auto& [value, caption] : levels) {

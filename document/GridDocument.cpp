@@ -380,8 +380,8 @@ bool GridDocument::SaveFile(const std::string& file) {
         const auto now = FilesPaths::IdentityOf(file);
         if (now && *now != *mSeen &&
             Platform::MsgBox(
-                "Le fichier « " + file +
-                    " » a été modifié en dehors de Corvane. Voulez-vous le remplacer ?",
+                "Le fichier «\u00A0" + file +
+                    "\u00A0» a été modifié en dehors de Corvane. Voulez-vous le remplacer\u202F?",
                 Platform::Buttons::YesNo, Platform::Icon::Exclamation, 2) != Platform::Answer::Yes)
             return false;
     }
@@ -412,7 +412,7 @@ bool GridDocument::LoadFile(const std::string& file) {
     // A FIFO, a folder, a file too large to be a grid, or what is no grid text is refused before
     // it fills the squares, so that saving can never replace it by a grid.
     if (status != FilesPaths::ReadStatus::Ok || GridFileCodec::NotAGridReason(text)) {
-        Platform::MsgBox("Le fichier « " + file + " » n'est pas une grille Corvane.",
+        Platform::MsgBox("Le fichier «\u00A0" + file + "\u00A0» n'est pas une grille Corvane.",
                          Platform::Buttons::OK, Platform::Icon::Exclamation);
         return false;
     }

@@ -79,7 +79,8 @@ Hint StaleMarksHint(int square, Techniques::Mask stale) {
 Hint StepHint(const Techniques::Step& step) {
     Hint h;
     h.kind = Kind::Step;
-    h.text = Techniques::Describe(step);
+    // The techniques' own words, with the French spaces of a shown text.
+    h.text = Text::FrenchSpacing(Techniques::Describe(step));
     for (int c : step.cells)
         h.squares.push_back(c + 1);
     if (step.placeCell >= 0) {

@@ -274,7 +274,7 @@ bool wGrid::Form_QueryUnload() {
         if (!Grid().Modified()) return;
         const std::string caption = Caption().toStdString();
         const auto answer = Platform::MsgBox(
-            "La grille " + caption + " a été modifiée.\r\nVoulez-vous la sauvegarder ?",
+            "La grille " + caption + " a été modifiée.\r\nVoulez-vous la sauvegarder\u202F?",
             Platform::Buttons::YesNoCancel, Platform::Icon::Exclamation, 3);
         if (answer == Platform::Answer::Cancel) {
             mayClose = false;
@@ -460,7 +460,8 @@ void wGrid::Redo() {
 void wGrid::Reinit() {
     Guard("wGrid.Reinit", [&] {
         const auto answer = Platform::MsgBox(
-            "Attention, vous allez rétablir cette grille à son état initial.\r\nÊtes-vous sûr ?",
+            "Attention, vous allez rétablir cette grille à son état initial.\r\nÊtes-vous "
+            "sûr\u202F?",
             Platform::Buttons::OKCancel, Platform::Icon::Exclamation, 2);
         if (answer == Platform::Answer::Cancel) return;
         mClock.Reset(PlayClock::Now());

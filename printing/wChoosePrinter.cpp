@@ -29,7 +29,7 @@ wChoosePrinter::wChoosePrinter(QWidget* owner) : QDialog(owner) {
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* printerRow = new QHBoxLayout;
-    lblDeviceName = new QLabel("Imprimante :", this);
+    lblDeviceName = new QLabel("Imprimante\u00A0:", this);
     lblDeviceName->setObjectName("lblDeviceName");
     cboDeviceName = new QComboBox(this);
     cboDeviceName->setObjectName("cboDeviceName");
@@ -59,7 +59,7 @@ wChoosePrinter::wChoosePrinter(QWidget* owner) : QDialog(owner) {
     column->addWidget(frmOrientation);
 
     lblNote = new QLabel(
-        QString::fromUtf8("Rappel : la mise en page est définie dans les préférences"), this);
+        QString::fromUtf8("Rappel\u00A0: la mise en page est définie dans les préférences"), this);
     lblNote->setObjectName("lblNote");
     column->addWidget(lblNote);
 

@@ -426,11 +426,11 @@ private slots:
     void aBadOrRepeatingPuzzleGetsAMessageAndNoWindow() {
         const std::pair<std::string, std::string> cases[] = {
             {"bonjour",
-             "Caractère inattendu « b » en position 1 : une grille s'écrit avec les "
+             "Caractère inattendu «\u00A0b\u00A0» en position 1\u00A0: une grille s'écrit avec les "
              "chiffres 1 à 9, et 0 ou un point pour une case vide."},
             {Easy.substr(3), "Une grille compte 81 cases, le texte en contient 78."},
             {"55" + Easy.substr(2),
-             "La grille collée répète un chiffre : 5 est déjà dans la ligne 1."},
+             "La grille collée répète un chiffre\u00A0: 5 est déjà dans la ligne 1."},
         };
         for (const auto& [text, message] : cases) {
             Scripted().boxes.clear();

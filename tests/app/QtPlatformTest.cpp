@@ -140,11 +140,12 @@ private slots:
             defaultWanted = box->button(QMessageBox::StandardButton(expectedDefault));
             box->button(QMessageBox::StandardButton(press))->click();
         });
+        // A text built at run time with a plain blank before "?" is shown with the narrow one.
         const Platform::Answer got = platform.MsgBox("Enregistrer les modifications ?", buttons,
                                                      Platform::Icon::Question, defaultButton, 0);
         QCOMPARE(got, answer);
         QCOMPARE(title, QString("Corvane"));
-        QCOMPARE(text, QString("Enregistrer les modifications ?"));
+        QCOMPARE(text, QString("Enregistrer les modifications\u202F?"));
         QVERIFY(defaultWanted != nullptr);
         QCOMPARE(defaultSeen, defaultWanted);
         const QMessageBox::StandardButtons expected =
@@ -276,8 +277,10 @@ private slots:
         QVERIFY(!busyWhenShown);
         QCOMPARE(icon, int(QMessageBox::Critical));
         QCOMPARE(shown, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(text,
-                 QString::fromStdString(ErrorHandling::BuildErrorMessage("wGrid.SaveFile", 61)));
+        QCOMPARE(
+            text,
+            QString("Error Nr 61\u00A0: Disque plein\r\n\r\nModule\u00A0: wGrid\r\nFunction\u00A0: "
+                    "SaveFile"));
     }
 
     void fileDialogShowsTheFilterPairsAndCancelGivesNothing() {
@@ -380,7 +383,7 @@ private slots:
             typeAndAccept(w);
         });
         QCOMPARE(platform.FileDialog(save), std::string());
-        QVERIFY2(question.contains("« guillemets \"doubles\".cv3 » existe déjà"),
+        QVERIFY2(question.contains("«\u00A0guillemets \"doubles\".cv3\u00A0» existe déjà"),
                  qPrintable(question));
     }
 

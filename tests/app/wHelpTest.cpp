@@ -81,13 +81,13 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("contents") << 0 << "index.html" << ContentsTitle;
         QTest::newRow("Divers") << 210 << "pref-divers.html"
-                                << "Préférences : Divers";
+                                << "Préférences\u00A0: Divers";
         QTest::newRow("Couleurs") << 220 << "pref-couleurs.html"
-                                  << "Préférences : Couleurs";
+                                  << "Préférences\u00A0: Couleurs";
         QTest::newRow("Impression") << 230 << "pref-impression.html"
-                                    << "Préférences : Impression";
+                                    << "Préférences\u00A0: Impression";
         QTest::newRow("Niveau") << 240 << "pref-niveau.html"
-                                << "Préférences : Niveau";
+                                << "Préférences\u00A0: Niveau";
         for (int unknown : {-1, 1, 200, 215, 250, 99999})
             QTest::newRow(qPrintable(QString("unknown %1").arg(unknown)))
                 << unknown << "index.html" << ContentsTitle;
@@ -113,10 +113,13 @@ private slots:
         QTest::addColumn<QVariant>("windowContext");
         QTest::addColumn<QVariant>("panelContext");
         QTest::addColumn<QString>("title");
-        QTest::newRow("window 230") << QVariant(230) << QVariant() << "Préférences : Impression";
+        QTest::newRow("window 230")
+            << QVariant(230) << QVariant() << "Préférences\u00A0: Impression";
         QTest::newRow("no context") << QVariant() << QVariant() << ContentsTitle;
-        QTest::newRow("nearest wins") << QVariant(230) << QVariant(220) << "Préférences : Couleurs";
-        QTest::newRow("number as text") << QVariant("240") << QVariant() << "Préférences : Niveau";
+        QTest::newRow("nearest wins")
+            << QVariant(230) << QVariant(220) << "Préférences\u00A0: Couleurs";
+        QTest::newRow("number as text")
+            << QVariant("240") << QVariant() << "Préférences\u00A0: Niveau";
         QTest::newRow("not a number") << QVariant("Niveau") << QVariant() << ContentsTitle;
     }
     void f1OpensTheContextOfItsWindow() {
@@ -168,8 +171,8 @@ private slots:
         dialog->exec();
         delete dialog;
 
-        QCOMPARE(onF1, QString("Préférences : Niveau"));
-        QCOMPARE(afterClick, QString("Préférences : Couleurs"));
+        QCOMPARE(onF1, QString("Préférences\u00A0: Niveau"));
+        QCOMPARE(afterClick, QString("Préférences\u00A0: Couleurs"));
         QVERIFY(wHelp::Instance());
         QVERIFY(wHelp::Instance()->isVisible());
         QVERIFY(!wHelp::Instance()->parentWidget());
@@ -196,7 +199,7 @@ private slots:
             Platform::Buttons::YesNo, Platform::Icon::Exclamation, 1, 240);
         QVERIFY(answered);
         QCOMPARE(answer, Platform::Answer::No);
-        QCOMPARE(onF1, QString("Préférences : Niveau"));
+        QCOMPARE(onF1, QString("Préférences\u00A0: Niveau"));
         QVERIFY(wHelp::Instance()->isVisible());
     }
 
@@ -227,7 +230,12 @@ private slots:
         QSet<QString> titles;
         for (const QString& page : pages) {
             const QString html = ReadResource(":/help/" + page);
-            const QString title = titleTag.match(html).captured(1).trimmed();
+            // The French spaces stand as entities in the page and as characters on screen.
+            const QString title = titleTag.match(html)
+                                      .captured(1)
+                                      .trimmed()
+                                      .replace("&nbsp;", QChar(0x00A0))
+                                      .replace("&#x202F;", QChar(0x202F));
             QVERIFY2(!title.isEmpty(), qPrintable(page));
             QVERIFY2(!titles.contains(title), qPrintable(page + ": " + title));
             titles.insert(title);

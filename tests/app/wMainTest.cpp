@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(main->Grids()[0], first);
         const auto& box = Scripted().boxes.back();
         QCOMPARE(box.text, std::string("Ce fichier est déjà ouvert.\r\nVoulez-vous le recharger "
-                                       "\r\net perdre toutes les modifications ?"));
+                                       "\r\net perdre toutes les modifications\u202F?"));
         QCOMPARE(box.defaultButton, 2);
         QCOMPARE(box.buttons, Platform::Buttons::OKCancel);
 
@@ -421,8 +421,8 @@ private slots:
         const std::string outside = GridFile("81=9|1|0\r\n2=3|0|0\r\n");
         WriteWholeFile(file, outside);
         const std::string question =
-            "Le fichier « " + file +
-            " » a été modifié en dehors de Corvane. Voulez-vous le remplacer ?";
+            "Le fichier «\u00A0" + file +
+            "\u00A0» a été modifié en dehors de Corvane. Voulez-vous le remplacer\u202F?";
 
         Scripted().Reset();
         Scripted().answers = {Platform::Answer::No};

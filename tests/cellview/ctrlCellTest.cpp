@@ -321,17 +321,17 @@ private slots:
         QTest::addColumn<QString>("name");
         // Square 13 is row 2, column 4; square 11 holds 2 and square 22 holds 4.
         QTest::newRow("candidates") << 0 << false << false << QList<int>{6, 7, 8, 9}
-                                    << QString("Ligne 2, colonne 4 : vide, candidats 1 3 5");
+                                    << QString("Ligne 2, colonne 4\u00A0: vide, candidats 1 3 5");
         QTest::newRow("one candidate") << 0 << false << false << QList<int>{1, 3, 6, 7, 8, 9}
-                                       << QString("Ligne 2, colonne 4 : vide, candidat 5");
+                                       << QString("Ligne 2, colonne 4\u00A0: vide, candidat 5");
         QTest::newRow("no candidate") << 0 << false << false << QList<int>{1, 3, 5, 6, 7, 8, 9}
-                                      << QString("Ligne 2, colonne 4 : vide");
+                                      << QString("Ligne 2, colonne 4\u00A0: vide");
         QTest::newRow("hidden candidates")
-            << 0 << false << true << QList<int>{} << QString("Ligne 2, colonne 4 : vide");
+            << 0 << false << true << QList<int>{} << QString("Ligne 2, colonne 4\u00A0: vide");
         QTest::newRow("value") << 7 << false << false << QList<int>{}
-                               << QString("Ligne 2, colonne 4 : 7");
+                               << QString("Ligne 2, colonne 4\u00A0: 7");
         QTest::newRow("given") << 7 << true << false << QList<int>{}
-                               << QString("Ligne 2, colonne 4 : 7, verrouillée");
+                               << QString("Ligne 2, colonne 4\u00A0: 7, verrouillée");
     }
 
     void accessibleName() {

@@ -21,8 +21,8 @@ namespace {
 const PlayModes Playing{};
 
 std::string Question(const std::string& file) {
-    return "Le fichier « " + file +
-           " » a été modifié en dehors de Corvane. Voulez-vous le remplacer ?";
+    return "Le fichier «\u00A0" + file +
+           "\u00A0» a été modifié en dehors de Corvane. Voulez-vous le remplacer\u202F?";
 }
 
 int SquareInFile(const std::string& file, int square) {

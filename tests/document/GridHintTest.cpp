@@ -162,7 +162,7 @@ TEST(GridHint, ManualModeFirstStrikesTheMarksTheStepReads) {
     EXPECT_EQ(GridHint::StaleMarks(doc, 21), 0);
     h = GridHint::FindHint(doc);
     ASSERT_EQ(h.kind, GridHint::Kind::Step);
-    EXPECT_EQ(h.text, "Seul candidat : en ligne 3, colonne 3, seul le 8 reste possible");
+    EXPECT_EQ(h.text, "Seul candidat\u00A0: en ligne 3, colonne 3, seul le 8 reste possible");
 
     // One stale mark left: said in the singular.
     GridDocument one(true);

@@ -370,9 +370,9 @@ private slots:
             QCOMPARE(Boxes()[1].text, ErrorHandling::BuildErrorMessage("wGrid.SaveFile", 76));
         const auto& box = Boxes()[0];
         QCOMPARE(box.text, std::string(hasPath ? "La grille own a été modifiée.\r\nVoulez-vous la "
-                                                 "sauvegarder ?"
+                                                 "sauvegarder\u202F?"
                                                : "La grille Grille7 a été modifiée.\r\nVoulez-vous "
-                                                 "la sauvegarder ?"));
+                                                 "la sauvegarder\u202F?"));
         QVERIFY(box.buttons == Platform::Buttons::YesNoCancel);
         QVERIFY(box.icon == Platform::Icon::Exclamation);
         QCOMPARE(box.defaultButton, 3);
@@ -570,7 +570,8 @@ private slots:
         Put(grid, 2, 6);
         grid->UpdateGrid();
         const std::string question =
-            "Attention, vous allez rétablir cette grille à son état initial.\r\nÊtes-vous sûr ?";
+            "Attention, vous allez rétablir cette grille à son état initial.\r\nÊtes-vous "
+            "sûr\u202F?";
 
         Scripted().answers.push_back(Platform::Answer::Cancel);
         grid->Reinit();

@@ -87,8 +87,8 @@ private slots:
             if (refused) {
                 // What is no grid opens no window, so it can never be saved over.
                 QCOMPARE(Scripted().boxes.size(), std::size_t{1});
-                QCOMPARE(Scripted().boxes[0].text,
-                         "Le fichier « " + file.string() + " » n'est pas une grille Corvane.");
+                QCOMPARE(Scripted().boxes[0].text, "Le fichier «\u00A0" + file.string() +
+                                                       "\u00A0» n'est pas une grille Corvane.");
                 QVERIFY(main.Grids().empty());
                 continue;
             }

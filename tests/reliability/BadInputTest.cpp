@@ -187,7 +187,8 @@ private slots:
             QVERIFY(!main->Grids()[0]->Grid().Modified());
         } else if (error < 0) {
             QCOMPARE(Boxes().size(), std::size_t{1});
-            QCOMPARE(Boxes()[0].text, "Le fichier « " + file + " » n'est pas une grille Corvane.");
+            QCOMPARE(Boxes()[0].text,
+                     "Le fichier «\u00A0" + file + "\u00A0» n'est pas une grille Corvane.");
             QCOMPARE(GridWindows(), 0);
         } else {
             QCOMPARE(Boxes().size(), std::size_t{1});
