@@ -854,7 +854,11 @@ void wMain::mnuFileQuit_Click() {
 
 void wMain::mnuEditUndo_Click() {
     Guard("wMain.mnuEditUndo_Click", [&] {
-        if (wGrid* grid = ActiveGridOrBeep()) grid->Undo();
+        wGrid* grid = ActiveGridOrBeep();
+        if (!grid) return;
+        // Uncovered first: the undo needs the focus back in a square.
+        if (grid->Paused()) grid->Resume();
+        grid->Undo();
     });
 }
 

@@ -531,6 +531,11 @@ private slots:
         Aids().mnuGridPause->trigger();
         main->mnuEditRedo_Click();  // nothing to redo: a message, no change
         QVERIFY(grid->Paused());
+        main->mnuEditUndo_Click();  // takes the 2 back
+        QVERIFY(!grid->Paused());
+        QCOMPARE(grid->Grid().Cells(10)->Value(), std::uint8_t(0));
+        main->cmdValue_Click(2);
+        Aids().mnuGridPause->trigger();
         Scripted().answers = {Platform::Answer::OK};
         grid->Reinit();
         QVERIFY(!grid->Paused());
