@@ -30,6 +30,7 @@
 #include "dialogs/wBooklet.h"
 #include "dialogs/wLevel.h"
 #include "document/wGrid.h"
+#include "engine/wCancel.h"
 #include "printing/wChoosePrinter.h"
 #include "services/Text.h"
 #include "support/MainWindowFixture.h"
@@ -193,6 +194,8 @@ private slots:
         offences.Walk("wBooklet", &booklet);
         wChoosePrinter printer(main.get());
         offences.Walk("wChoosePrinter", &printer);
+        wCancel progress(main.get());
+        offences.Walk("wCancel", &progress);
         auto* about = new wSplash(main.get());
         offences.Walk("wSplash", about);
         delete about;
