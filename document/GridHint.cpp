@@ -52,7 +52,7 @@ std::vector<int> ReadSquares(const Techniques::Step& step, const Techniques::Boa
     for (const Techniques::Removal& r : step.removals)
         read[static_cast<std::size_t>(r.cell)] = true;
     for (int house : step.houses)
-        for (int c : Techniques::HouseCells(house))
+        for (int c : Squares::Houses[static_cast<std::size_t>(house)])
             if (board.values[static_cast<std::size_t>(c)] == 0)
                 read[static_cast<std::size_t>(c)] = true;
     std::vector<int> squares;

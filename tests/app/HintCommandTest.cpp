@@ -133,7 +133,7 @@ private slots:
         QVERIFY(main->mnuGridNoAutoMasks->isChecked());
         // Square 21 shows nine marks: the ones its units exclude are named first.
         Hint();
-        QVERIFY2(HintText().startsWith("Marques en trop\u00A0: en ligne 3, colonne 3, les "
+        QVERIFY2(HintText().startsWith("Marques en trop\u00A0: en L3C3, les "
                                        "marques 1, 2, 3, 4, 5, 6, 7 et 9"),
                  qPrintable(HintText()));
         Hint();

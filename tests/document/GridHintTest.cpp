@@ -153,7 +153,7 @@ TEST(GridHint, ManualModeFirstStrikesTheMarksTheStepReads) {
     GridHint::Hint h = GridHint::FindHint(doc);
     ASSERT_EQ(h.kind, GridHint::Kind::StaleMarks);
     EXPECT_EQ(h.text,
-              "Marques en trop\u00A0: en ligne 3, colonne 3, les marques 1, 2, 3, 4, 5, 6, 7 et 9 "
+              "Marques en trop\u00A0: en L3C3, les marques 1, 2, 3, 4, 5, 6, 7 et 9 "
               "sont exclues par les chiffres de sa ligne, de sa colonne ou de son bloc\u202F; il "
               "faut les ôter");
     EXPECT_EQ(h.targets, std::vector<int>{21});
@@ -162,7 +162,7 @@ TEST(GridHint, ManualModeFirstStrikesTheMarksTheStepReads) {
     EXPECT_EQ(GridHint::StaleMarks(doc, 21), 0);
     h = GridHint::FindHint(doc);
     ASSERT_EQ(h.kind, GridHint::Kind::Step);
-    EXPECT_EQ(h.text, "Seul candidat\u00A0: en ligne 3, colonne 3, seul le 8 reste possible");
+    EXPECT_EQ(h.text, "Seul candidat\u00A0: en L3C3, seul le 8 reste possible");
 
     // One stale mark left: said in the singular.
     GridDocument one(true);
@@ -170,7 +170,7 @@ TEST(GridHint, ManualModeFirstStrikesTheMarksTheStepReads) {
     for (int d : {1, 2, 3, 4, 5, 6, 7})
         one.ToggleMask(21, d);
     EXPECT_EQ(GridHint::FindHint(one).text,
-              "Marques en trop\u00A0: en ligne 3, colonne 3, la marque 9 est exclue par les "
+              "Marques en trop\u00A0: en L3C3, la marque 9 est exclue par les "
               "chiffres de sa ligne, de sa colonne ou de son bloc\u202F; il faut l'ôter");
     // Automatic candidates never carry such marks.
     GridDocument automatic;
