@@ -29,6 +29,7 @@
 #include "cellview/ctrlCell.h"
 #include "dialogs/wBooklet.h"
 #include "dialogs/wLevel.h"
+#include "dialogs/wOptions.h"
 #include "document/wGrid.h"
 #include "engine/wCancel.h"
 #include "printing/wChoosePrinter.h"
@@ -190,6 +191,8 @@ private slots:
         Offences offences;
         wLevel level(main.get());
         offences.Walk("wLevel", &level);
+        wOptions options(main.get());
+        offences.Walk("wOptions", &options);
         wBooklet booklet(2, main.get());
         offences.Walk("wBooklet", &booklet);
         wChoosePrinter printer(main.get());
