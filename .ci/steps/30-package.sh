@@ -81,10 +81,12 @@ labels="$({
   grep -oE 'add\((file|edit|grid|help), "[^"]+", "[^"]+"' "$here/app/wMain.cpp" |
     sed -E 's/.*, "([^"]+)"$/\1/'
   grep -ohE '(addAction|new QAction)\("[^"]+"' "$here/app/PlayAids.cpp" | sed -E 's/.*\("//; s/"$//'
-} | sed 's/&//g')"
+} | sed 's/&//g; s/\\u202F/ /g; s/\\u00A0/ /g')"
 [ -n "$labels" ] || fail "no menu labels found in app/wMain.cpp"
 for p in "$root/usr/share/man/man6/corvane.6.gz" "$root/usr/share/man/fr/man6/corvane.6.gz"; do
-  cited="$(MANWIDTH=1000 man -l -P cat "$p" 2>/dev/null | tr -s ' \n' '  ' |
+  # No-break spaces of French typography count as blanks on both sides.
+  cited="$(MANWIDTH=1000 man -l -P cat "$p" 2>/dev/null |
+    sed 's/\xe2\x80\xaf/ /g; s/\xc2\xa0/ /g' | tr -s ' \n' '  ' |
     grep -oE '(Fichier|Edition|Grille|Aide) > [^,;()]+' | sed -E 's/^[^>]*> //')"
   [ -n "$cited" ] || fail "no menu item cited in $(basename "$p")"
   while IFS= read -r rest; do
