@@ -104,4 +104,63 @@ long ErrorColor(long background, long lockedColor, long activeColor) {
     return best;
 }
 
+namespace {
+
+// The first of the choices that stands out from the background, else the one that stands out
+// most.
+template <std::size_t N>
+long Readable(long background, const long (&choices)[N]) {
+    long best = choices[0];
+    double bestDistance = -1;
+    for (const long c : choices) {
+        const double d = Distance(c, background);
+        if (d >= 120) return c;
+        if (d > bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+HintColors HintColorsFor(long background) {
+    const bool dark = Brightness(background) < 128;
+    // Each role has a hue of its own, deep on a light background and light on a dark one, with
+    // a second hue for a background of the first one's colour.
+    auto pick = [&](long deep, long light, long deepOther, long lightOther) {
+        const long choices[] = {dark ? light : deep, dark ? lightOther : deepOther,
+                                dark ? Rgb24(255, 255, 255) : Rgb24(0, 0, 0)};
+        return Readable(background, choices);
+    };
+    HintColors c;
+    c.link =
+        pick(Rgb24(20, 60, 160), Rgb24(150, 190, 255), Rgb24(60, 60, 60), Rgb24(230, 230, 230));
+    c.on = pick(Rgb24(0, 140, 60), Rgb24(100, 230, 140), Rgb24(0, 110, 110), Rgb24(120, 240, 240));
+    c.off =
+        pick(Rgb24(190, 30, 170), Rgb24(255, 140, 235), Rgb24(120, 40, 200), Rgb24(200, 170, 255));
+    c.removal = pick(Rgb24(215, 0, 0), Rgb24(255, 110, 100), Rgb24(120, 0, 0), Rgb24(255, 200, 60));
+    c.pattern =
+        pick(Rgb24(30, 90, 200), Rgb24(120, 170, 255), Rgb24(0, 0, 120), Rgb24(200, 220, 255));
+    c.target =
+        pick(Rgb24(230, 120, 0), Rgb24(255, 170, 60), Rgb24(150, 60, 0), Rgb24(255, 220, 150));
+    // The first four tint hues that stand out from the background, in this order.
+    const long deepTints[] = {Rgb24(240, 150, 0), Rgb24(0, 160, 170),  Rgb24(150, 90, 230),
+                              Rgb24(120, 170, 0), Rgb24(230, 60, 120), Rgb24(60, 120, 230)};
+    const long lightTints[] = {Rgb24(255, 190, 80), Rgb24(90, 220, 230),  Rgb24(190, 160, 255),
+                               Rgb24(190, 230, 90), Rgb24(255, 140, 180), Rgb24(140, 180, 255)};
+    // Those too near the background come last, if ever.
+    bool taken[std::size(deepTints)] = {};
+    std::size_t n = 0;
+    for (const double least : {100.0, 0.0})
+        for (std::size_t i = 0; i < std::size(deepTints) && n < c.tints.size(); ++i) {
+            const long tint = dark ? lightTints[i] : deepTints[i];
+            if (taken[i] || Distance(tint, background) < least) continue;
+            taken[i] = true;
+            c.tints[n++] = tint;
+        }
+    return c;
+}
+
 }  // namespace Highlight

@@ -33,6 +33,19 @@ long TintColor(Tint tint, long background);
 // both digit colours (given and entry).
 long ErrorColor(long background, long lockedColor, long activeColor);
 
+// The colours of a hint drawn over the grid, each chosen to stand out from the background.
+struct HintColors {
+    long link = 0;  // the lines of a chain: solid for a strong link, dashed for a weak one
+    // Rings of the candidates a chain makes true and false; the two colours of a colouring. The
+    // ring of a placed digit is `on`.
+    long on = 0, off = 0;
+    long removal = 0;              // the cross over a candidate ruled out
+    long pattern = 0, target = 0;  // frames: the pattern's squares, the squares that change
+    // Painted lightly over whole squares: the fins, then each almost locked set in turn.
+    std::array<long, 4> tints{};
+};
+HintColors HintColorsFor(long background);
+
 // Perceived brightness 0..255 of a colour, and the distance between two colours (0..~442).
 double Brightness(long color);
 double Distance(long a, long b);

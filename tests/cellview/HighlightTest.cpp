@@ -114,4 +114,40 @@ TEST(HighlightTint, ErrorColourStandsApartFromBackgroundAndDigits) {
     }
 }
 
+TEST(HighlightHint, ColoursStandOutAndApartOnAnyBackground) {
+    // The defaults, dark ones, and backgrounds in the very hues a hint draws with.
+    const long backgrounds[] = {
+        Rgb(255, 255, 255), Rgb(0, 0, 0),     Rgb(255, 255, 0),   Rgb(128, 128, 128),
+        Rgb(20, 30, 90),    Rgb(0, 140, 60),  Rgb(190, 30, 170),  Rgb(215, 0, 0),
+        Rgb(100, 230, 140), Rgb(30, 90, 200), Rgb(255, 140, 235), Rgb(200, 230, 255),
+    };
+    for (const long bg : backgrounds) {
+        SCOPED_TRACE(testing::Message() << std::hex << bg);
+        const Highlight::HintColors c = Highlight::HintColorsFor(bg);
+        for (const long colour : {c.link, c.on, c.off, c.removal, c.pattern, c.target})
+            EXPECT_GE(Highlight::Distance(colour, bg), 100) << std::hex << colour;
+        // The two colours of a colouring, and a cross beside either ring, are told apart.
+        EXPECT_GE(Highlight::Distance(c.on, c.off), 120);
+        EXPECT_GE(Highlight::Distance(c.removal, c.on), 100);
+        EXPECT_GE(Highlight::Distance(c.removal, c.off), 80);
+        // Tints are painted lightly: they need only differ from the background and each other.
+        for (std::size_t i = 0; i < c.tints.size(); ++i) {
+            EXPECT_GE(Highlight::Distance(c.tints[i], bg), 60) << i;
+            for (std::size_t j = i + 1; j < c.tints.size(); ++j)
+                EXPECT_GE(Highlight::Distance(c.tints[i], c.tints[j]), 60) << i << " " << j;
+        }
+    }
+    // On the default white the true side is green and the false side is magenta, deep enough to
+    // read; on black both are light.
+    const Highlight::HintColors white = Highlight::HintColorsFor(Rgb(255, 255, 255));
+    EXPECT_GT(white.on >> 8 & 0xFF, white.on & 0xFF) << "green above red";
+    EXPECT_GT(white.off & 0xFF, white.off >> 8 & 0xFF) << "red above green";
+    EXPECT_LT(Highlight::Brightness(white.on), 128);
+    EXPECT_LT(Highlight::Brightness(white.link), 100);
+    const Highlight::HintColors black = Highlight::HintColorsFor(Rgb(0, 0, 0));
+    EXPECT_GT(Highlight::Brightness(black.on), 128);
+    EXPECT_GT(Highlight::Brightness(black.off), 128);
+    EXPECT_GT(Highlight::Brightness(black.link), 128);
+}
+
 }  // namespace
