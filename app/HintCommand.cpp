@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HintCommand.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPen>
 
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
@@ -24,44 +21,6 @@ std::string GivensKey(const GridDocument& doc) {
 }
 
 }  // namespace
-
-HintOverlay::HintOverlay(wGrid& grid, const GridHint::Hint& hint)
-    : QWidget(&grid), mGrid(grid), mSquares(hint.squares), mTargets(hint.targets) {
-    setObjectName("hintOverlay");
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setGeometry(grid.rect());
-    grid.installEventFilter(this);
-    raise();
-    show();
-}
-
-bool HintOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &mGrid && event->type() == QEvent::Resize) {
-        setGeometry(mGrid.rect());
-        raise();
-    }
-    return false;
-}
-
-void HintOverlay::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    auto frame = [&](int square, const QColor& colour, qreal inset) {
-        const ctrlCell* view = mGrid.ctrlCells(square);
-        if (!view) return;
-        QRectF r(view->mapTo(&mGrid, QPoint(0, 0)), view->size());
-        QPen pen(colour, 3);
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(inset, inset, -inset, -inset));
-    };
-    for (int s : mSquares)
-        frame(s, QColor(30, 90, 200), 1.5);
-    for (int s : mTargets)
-        frame(s, QColor(230, 120, 0), 5.5);
-}
 
 HintCommand::HintCommand(wMain& main, QLabel& hintLabel, QLabel& ratingLabel)
     : QObject(&main), mMain(main), mHintLabel(hintLabel), mRatingLabel(ratingLabel) {}

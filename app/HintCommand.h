@@ -4,31 +4,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <string>
 
+#include "app/HintOverlay.h"
 #include "document/GridDocument.h"
 #include "document/GridHint.h"
 
 class QLabel;
 class wGrid;
 class wMain;
-
-// Frames drawn over the squares a hint is about: the pattern in blue, the squares it changes in
-// orange. It lets every click through to the squares below.
-class HintOverlay : public QWidget {
-    Q_OBJECT
-public:
-    HintOverlay(wGrid& grid, const GridHint::Hint& hint);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    wGrid& mGrid;
-    std::vector<int> mSquares, mTargets;
-};
 
 // "Indice" and the ratings shown for the active grid. The first press on a grid shows the hint
 // (frames and the strip under the grids, which wraps); a second press on the same, unchanged

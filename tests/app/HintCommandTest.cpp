@@ -28,6 +28,51 @@ const char* const NakedSingle =
 const char* const HiddenPair =
     "...9...86......5......5...1.2......47.85...9.4..36....2....3....4.69..7.67..1.4..";
 
+// Puzzles whose path soon needs the drawn techniques.
+const char* const XChain =
+    ".56...3...7.....8.8.3..1..7.1.78.9.....9............432856.........2...5.6...91..";
+const char* const GroupedAic =
+    ".2...3..48..7..39...7....61..3.7...8..6..213.5.........4.8....6..8.1..2..5...9...";
+const char* const Colouring =
+    "1...3.8.....9...2....2.5.6...63....5.8..9......7...1....5......6298.......8.6.4..";
+const char* const CellForcing =
+    "4..6..3...1..2..6...8..7..19..8..5...4..5..1......2..75.....6...3..8..4......9..5";
+
+// Whether a pixel within `reach` of the point is near the colour.
+bool Painted(const QImage& image, QPointF at, long colour, int reach = 1) {
+    const QColor want((colour & 0xFF), (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint p(qRound(at.x()) + dx, qRound(at.y()) + dy);
+            if (!image.rect().contains(p)) continue;
+            const QColor c = image.pixelColor(p);
+            const int d = std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+                          std::abs(c.blue() - want.blue());
+            if (d < 120) return true;
+        }
+    return false;
+}
+
+// Along the middle of a path: the share of points that carry the colour, and the number of
+// breaks (runs of points that do not).
+struct Ink {
+    double share = 0;
+    int breaks = 0;
+};
+Ink InkAlong(const QImage& image, const QPainterPath& path, long colour) {
+    Ink ink;
+    int inked = 0, all = 0;
+    bool last = true;
+    for (double t = 0.2; t <= 0.8; t += 0.005, ++all) {
+        const bool now = Painted(image, path.pointAtPercent(t), colour);
+        inked += now;
+        ink.breaks += last && !now;
+        last = now;
+    }
+    ink.share = all ? double(inked) / all : 0;
+    return ink;
+}
+
 }  // namespace
 
 class HintCommandTest : public QObject, MainWindowFixture {
@@ -44,6 +89,17 @@ class HintCommandTest : public QObject, MainWindowFixture {
         return grid;
     }
     void Hint() { main->findChild<QAction*>("mnuHelpHint")->trigger(); }
+    // Shows and applies hints until one of the technique waits; false when none comes.
+    bool HintUpTo(Techniques::Technique technique) {
+        for (int n = 0; n < 150; ++n) {
+            Hint();
+            if (!Hints().Pending()) return false;
+            const auto& step = Hints().PendingHint().step;
+            if (step && step->technique == technique) return true;
+            Hint();
+        }
+        return false;
+    }
     HintCommand& Hints() const { return *main->findChild<HintCommand*>(); }
     QString HintText() const { return Hints().Text(); }
     QLabel* Strip() const { return main->findChild<QLabel*>("hint"); }
@@ -115,6 +171,96 @@ private slots:
                  before + static_cast<int>(h.toggles.size()));
         main->mnuEditUndo_Click();
         QVERIFY(!grid->Grid().Cells(h.toggles.back().cell)->Inhib(h.toggles.back().digit));
+    }
+
+    // The chain, colours and crosses land on the small digits the squares show, in the hint's
+    // colours: rings in the colour of what the chain makes of a candidate, a strong link drawn
+    // solid, a weak one dashed, a removed candidate crossed out.
+    void chainsColoursAndRemovalsAreDrawnOnTheCandidates_data() {
+        QTest::addColumn<QString>("puzzle");
+        QTest::addColumn<int>("technique");
+        QTest::addColumn<QSize>("size");
+        using T = Techniques::Technique;
+        const QSize normal(900, 700), small(560, 480);
+        QTest::newRow("x-chain") << XChain << int(T::XChain) << normal;
+        QTest::newRow("x-chain-small") << XChain << int(T::XChain) << small;
+        QTest::newRow("aic-group") << GroupedAic << int(T::Aic) << normal;
+        QTest::newRow("aic-group-small") << GroupedAic << int(T::Aic) << small;
+        QTest::newRow("colouring") << Colouring << int(T::SimpleColouring) << normal;
+        QTest::newRow("colouring-small") << Colouring << int(T::SimpleColouring) << small;
+        QTest::newRow("cell-forcing") << CellForcing << int(T::CellForcing) << normal;
+        QTest::newRow("cell-forcing-small") << CellForcing << int(T::CellForcing) << small;
+    }
+    void chainsColoursAndRemovalsAreDrawnOnTheCandidates() {
+        QFETCH(QString, puzzle);
+        QFETCH(int, technique);
+        QFETCH(QSize, size);
+        main->resize(size);
+        wGrid* grid = PuzzleGrid(puzzle.toLatin1().constData());
+        QVERIFY(HintUpTo(Techniques::Technique(technique)));
+        HintOverlay* overlay = Overlay(grid);
+        QVERIFY(overlay);
+        QApplication::processEvents();
+        Shot(QTest::currentDataTag());
+        const QImage image = grid->grab().toImage();
+        const Techniques::Step step = *Hints().PendingHint().step;
+        const Highlight::HintColors& colours = overlay->Colors();
+        const double radius = overlay->RingRadius();
+        QVERIFY(radius >= 3);
+
+        // Where the squares draw their small digits, and the ring around each of the chain's.
+        auto shown = [&](int square, int digit) {
+            const ctrlCell* view = grid->ctrlCells(square + 1);
+            return view->MaskBox(digit).center() + QPointF(view->pos());
+        };
+        for (const Techniques::Node& n : step.nodes)
+            for (int c : n.cells) {
+                QVERIFY(grid->ctrlCells(c + 1)->MaskVisible(n.digit));
+                const QPointF at = overlay->CandidatePoint(c, n.digit);
+                QVERIFY2((at - shown(c, n.digit)).manhattanLength() < 0.01,
+                         qPrintable(QString("L%1C%2").arg(c / 9 + 1).arg(c % 9 + 1)));
+                QVERIFY2(
+                    Painted(image, at + QPointF(0, radius), n.on ? colours.on : colours.off),
+                    qPrintable(QString("L%1C%2 %3").arg(c / 9 + 1).arg(c % 9 + 1).arg(n.digit)));
+            }
+        for (std::size_t k = 0; k < 2; ++k)
+            for (int c : step.colours[k]) {
+                const QPointF at = overlay->CandidatePoint(c, Squares::LowDigit(step.digits));
+                QVERIFY(Painted(image, at + QPointF(0, radius), k ? colours.off : colours.on));
+            }
+        for (const Techniques::Removal& r : step.removals) {
+            QVERIFY(grid->ctrlCells(r.cell + 1)->MaskVisible(r.digit));
+            QVERIFY(Painted(image, overlay->CandidatePoint(r.cell, r.digit), colours.removal));
+        }
+
+        for (std::size_t i = 0; i < step.links.size(); ++i) {
+            const QPainterPath path = overlay->LinkPath(i);
+            QVERIFY(!path.isEmpty());
+            const Ink ink = InkAlong(image, path, colours.link);
+            const QString seen =
+                QString("link %1: %2 inked, %3 breaks").arg(i).arg(ink.share).arg(ink.breaks);
+            if (step.links[i].kind == Techniques::LinkKind::Strong)
+                QVERIFY2(ink.share > 0.95, qPrintable(seen));
+            else
+                QVERIFY2(ink.share > 0.3 && ink.breaks >= (path.length() < 20 ? 1 : 3),
+                         qPrintable(seen));
+            // It starts and ends at the rings of its two nodes (a group: at its middle).
+            for (const int end : {step.links[i].from, step.links[i].to}) {
+                const Techniques::Node& n = step.nodes[static_cast<std::size_t>(end)];
+                QPointF middle;
+                for (int c : n.cells)
+                    middle += overlay->CandidatePoint(c, n.digit) / double(n.cells.size());
+                const QPointF tip =
+                    end == step.links[i].from ? path.pointAtPercent(0) : path.pointAtPercent(1);
+                QVERIFY(std::abs(QLineF(tip, middle).length() - radius) < 0.5);
+            }
+        }
+        if (technique == int(Techniques::Technique::Aic)) {
+            bool grouped = false;
+            for (const Techniques::Node& n : step.nodes)
+                grouped = grouped || n.cells.size() > 1;
+            QVERIFY(grouped);
+        }
     }
 
     void aWrongEntryIsNamedFirst() {
