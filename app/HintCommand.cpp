@@ -3,6 +3,7 @@
 
 #include <QLabel>
 
+#include "app/HintOverlay.h"
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "document/wGrid.h"

@@ -6,10 +6,10 @@
 #include <QString>
 #include <string>
 
-#include "app/HintOverlay.h"
 #include "document/GridDocument.h"
 #include "document/GridHint.h"
 
+class HintOverlay;
 class QLabel;
 class wGrid;
 class wMain;

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "app/HintCommand.h"
+#include "app/HintOverlay.h"
 #include "app/PlayAids.h"
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
