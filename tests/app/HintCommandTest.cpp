@@ -181,23 +181,28 @@ private slots:
         QTest::addColumn<QString>("puzzle");
         QTest::addColumn<int>("technique");
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("manual");
         using T = Techniques::Technique;
         const QSize normal(900, 700), small(560, 480);
-        QTest::newRow("x-chain") << XChain << int(T::XChain) << normal;
-        QTest::newRow("x-chain-small") << XChain << int(T::XChain) << small;
-        QTest::newRow("aic-group") << GroupedAic << int(T::Aic) << normal;
-        QTest::newRow("aic-group-small") << GroupedAic << int(T::Aic) << small;
-        QTest::newRow("colouring") << Colouring << int(T::SimpleColouring) << normal;
-        QTest::newRow("colouring-small") << Colouring << int(T::SimpleColouring) << small;
-        QTest::newRow("cell-forcing") << CellForcing << int(T::CellForcing) << normal;
-        QTest::newRow("cell-forcing-small") << CellForcing << int(T::CellForcing) << small;
+        QTest::newRow("x-chain") << XChain << int(T::XChain) << normal << false;
+        QTest::newRow("x-chain-small") << XChain << int(T::XChain) << small << false;
+        // The player's own marks, once those the digits exclude are gone.
+        QTest::newRow("x-chain-manual") << XChain << int(T::XChain) << normal << true;
+        QTest::newRow("aic-group") << GroupedAic << int(T::Aic) << normal << false;
+        QTest::newRow("aic-group-small") << GroupedAic << int(T::Aic) << small << false;
+        QTest::newRow("colouring") << Colouring << int(T::SimpleColouring) << normal << false;
+        QTest::newRow("colouring-small") << Colouring << int(T::SimpleColouring) << small << false;
+        QTest::newRow("cell-forcing") << CellForcing << int(T::CellForcing) << normal << false;
+        QTest::newRow("cell-forcing-small") << CellForcing << int(T::CellForcing) << small << false;
     }
     void chainsColoursAndRemovalsAreDrawnOnTheCandidates() {
         QFETCH(QString, puzzle);
         QFETCH(int, technique);
         QFETCH(QSize, size);
+        QFETCH(bool, manual);
         main->resize(size);
         wGrid* grid = PuzzleGrid(puzzle.toLatin1().constData());
+        if (manual) main->mnuGridNoAutoMasks_Click();
         QVERIFY(HintUpTo(Techniques::Technique(technique)));
         HintOverlay* overlay = Overlay(grid);
         QVERIFY(overlay);
@@ -262,6 +267,35 @@ private slots:
                 grouped = grouped || n.cells.size() > 1;
             QVERIFY(grouped);
         }
+    }
+
+    // In manual mode the marks the digits exclude are crossed out, and a mark struck by mistake
+    // is ringed where it goes back.
+    void staleAndWrongMarksAreShownWhereTheyStand() {
+        wGrid* grid = PuzzleGrid(NakedSingle);
+        main->mnuGridNoAutoMasks_Click();
+        Hint();
+        QCOMPARE(Hints().PendingHint().kind, GridHint::Kind::StaleMarks);
+        QApplication::processEvents();
+        QImage image = grid->grab().toImage();
+        HintOverlay* overlay = Overlay(grid);
+        QVERIFY(overlay);
+        // Square 21 (L3C3) keeps only its 8.
+        for (int d = 1; d <= 9; ++d)
+            QCOMPARE(Painted(image, overlay->CandidatePoint(20, d), overlay->Colors().removal),
+                     d != 8);
+        Hint();
+        grid->ctrlCells(21)->DoSelect();
+        main->cmdMask_Click(8);
+        Hint();
+        QCOMPARE(Hints().PendingHint().kind, GridHint::Kind::WrongMark);
+        QApplication::processEvents();
+        image = grid->grab().toImage();
+        overlay = Overlay(grid);
+        const QPointF eight = overlay->CandidatePoint(20, 8);
+        QVERIFY(!grid->ctrlCells(21)->MaskVisible(8));
+        QVERIFY(Painted(image, eight + QPointF(0, overlay->RingRadius()), overlay->Colors().on));
+        QVERIFY(!Painted(image, eight, overlay->Colors().removal));
     }
 
     void aWrongEntryIsNamedFirst() {
