@@ -67,10 +67,12 @@ QRectF HintOverlay::SquareRect(int square) const {
 
 double HintOverlay::RingRadius() const {
     const ctrlCell* view = mGrid.ctrlCells(1);
-    const QRectF box = view ? view->MaskBox(1) : QRectF();
+    if (!view) return 0;
     // Around the digit, but never touching the ring of the next one.
-    const double pitch = std::min(width(), height()) / 27.0;
-    return std::min(0.5 * std::max(box.width(), box.height()) + 1, 0.47 * pitch);
+    const QRectF box = view->MaskBox(1);
+    const QPointF pitch = view->MaskBox(5).center() - box.center();
+    return std::min(0.5 * std::max(box.width(), box.height()) + 1,
+                    0.47 * std::min(pitch.x(), pitch.y()));
 }
 
 double HintOverlay::LineWidth() const {

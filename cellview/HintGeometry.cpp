@@ -22,6 +22,27 @@ Point Toward(Point from, Point to, double distance) {
     return {from.x + dx * distance / length, from.y + dy * distance / length};
 }
 
+// side +1 bows to the left, -1 to the right.
+Curve Bowed(Point from, Point to, double clearance, double maxBow, double side) {
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0) return {from, from, from};
+    const double bow = side * std::max(clearance, std::min(length / 5, maxBow));
+    // A quadratic curve's middle lies halfway between the chord's middle and its control point.
+    const Point control{(from.x + to.x) / 2 + 2 * bow * dy / length,
+                        (from.y + to.y) / 2 - 2 * bow * dx / length};
+    return {Toward(from, control, clearance), control, Toward(to, control, clearance)};
+}
+
+// How far the curve's ends keep from the nearest of the points.
+double Room(const Curve& c, std::span<const Point> taken) {
+    double room = INFINITY;
+    for (const Point& p : taken)
+        room = std::min({room, std::hypot(c.start.x - p.x, c.start.y - p.y),
+                         std::hypot(c.end.x - p.x, c.end.y - p.y)});
+    return room;
+}
+
 }  // namespace
 
 CellLayout::Box SquareBox(double width, double height, int square) {
@@ -52,31 +73,6 @@ Point Middle(std::span<const Point> points) {
     const double n = static_cast<double>(points.size());
     return {sum.x / n, sum.y / n};
 }
-
-namespace {
-
-// side +1 bows to the left, -1 to the right.
-Curve Bowed(Point from, Point to, double clearance, double maxBow, double side) {
-    const double dx = to.x - from.x, dy = to.y - from.y;
-    const double length = std::hypot(dx, dy);
-    if (length == 0) return {from, from, from};
-    const double bow = side * std::max(clearance, std::min(length / 5, maxBow));
-    // A quadratic curve's middle lies halfway between the chord's middle and its control point.
-    const Point control{(from.x + to.x) / 2 + 2 * bow * dy / length,
-                        (from.y + to.y) / 2 - 2 * bow * dx / length};
-    return {Toward(from, control, clearance), control, Toward(to, control, clearance)};
-}
-
-// How far the curve's ends keep from the nearest of the points.
-double Room(const Curve& c, std::span<const Point> taken) {
-    double room = INFINITY;
-    for (const Point& p : taken)
-        room = std::min({room, std::hypot(c.start.x - p.x, c.start.y - p.y),
-                         std::hypot(c.end.x - p.x, c.end.y - p.y)});
-    return room;
-}
-
-}  // namespace
 
 Curve LinkCurve(Point from, Point to, double clearance, double maxBow,
                 std::span<const Point> taken) {
