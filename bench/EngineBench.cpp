@@ -77,12 +77,16 @@ double Median(std::vector<double> v) {
     return Summarize(std::move(v)).median;
 }
 
-std::vector<std::string> ReadSet(const std::string& dir, const std::string& name) {
-    std::ifstream in(dir + "/" + name);
+std::vector<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         if (line.size() >= 81) lines.push_back(line.substr(0, 81));
     return lines;
+}
+
+std::vector<std::string> ReadSet(const std::string& dir, const std::string& name) {
+    return ReadFile(dir + "/" + name);
 }
 
 void Load(const std::string& puzzle, RangeClass& problem, RangeClass& answer) {
@@ -251,6 +255,51 @@ void BenchAllocations(const std::string& dir) {
     ExcelProcs::SetOverrides({});
 }
 
+// The search alone, one call per puzzle as the reference solver's timer does: its first solution
+// (limit one) and the count that proves a puzzle unique (limit two).
+void BenchSearch(const std::vector<std::string>& files, int runs) {
+    std::printf("\nSearch alone, time per puzzle in us (median over %d runs of each figure)\n",
+                runs);
+    std::printf("%-16s %6s %10s %10s %10s %10s %12s %12s\n", "set", "count", "first_us",
+                "first_p90", "count2_us", "count2_p90", "guesses1", "guesses2");
+    for (const std::string& file : files) {
+        const std::vector<std::string> lines = ReadFile(file);
+        std::vector<Search::Grid> grids;
+        for (const std::string& line : lines) {
+            Search::Grid g{};
+            for (std::size_t k = 0; k < 81; ++k)
+                g[k] =
+                    line[k] >= '1' && line[k] <= '9' ? static_cast<std::uint8_t>(line[k] - '0') : 0;
+            grids.push_back(g);
+        }
+        std::vector<double> medians[2], p90s[2];
+        long long guesses[2] = {0, 0};
+        for (int run = 0; run < runs; ++run)
+            for (int limit = 1; limit <= 2; ++limit) {
+                std::vector<double> times;
+                times.reserve(grids.size());
+                long long g = 0;
+                for (const Search::Grid& grid : grids) {
+                    const Clock::time_point start = Clock::now();
+                    const Search::Outcome out = Search::Run(grid, limit);
+                    times.push_back(
+                        std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+                    g += out.guesses;
+                }
+                const Summary s = Summarize(times);
+                medians[limit - 1].push_back(s.median);
+                p90s[limit - 1].push_back(s.p90);
+                guesses[limit - 1] = g;
+            }
+        const double n = static_cast<double>(grids.size());
+        const std::string name = file.substr(file.find_last_of('/') + 1);
+        std::printf("%-16s %6zu %10.3f %10.3f %10.3f %10.3f %12.2f %12.2f\n", name.c_str(),
+                    grids.size(), Median(medians[0]), Median(p90s[0]), Median(medians[1]),
+                    Median(p90s[1]), static_cast<double>(guesses[0]) / n,
+                    static_cast<double>(guesses[1]) / n);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,6 +307,7 @@ int main(int argc, char** argv) {
     int runs = 5;
     int count = 1000;
     std::string what = "all";
+    std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
@@ -266,12 +316,15 @@ int main(int argc, char** argv) {
             count = std::atoi(argv[++i]);
         else if (arg == "--puzzles" && i + 1 < argc)
             dir = argv[++i];
-        else if (arg == "solve" || arg == "generate" || arg == "alloc")
+        else if (arg == "solve" || arg == "generate" || arg == "alloc" || arg == "search")
             what = arg;
+        else if (what == "search" && !arg.starts_with("--"))
+            files.push_back(arg);
         else {
             std::fprintf(stderr,
                          "usage: corvane-bench [solve|generate|alloc] [--runs R] [--count N] "
-                         "[--puzzles DIR]\n");
+                         "[--puzzles DIR]\n"
+                         "       corvane-bench search [FILE...] [--runs R] [--puzzles DIR]\n");
             return 2;
         }
     }
@@ -285,5 +338,11 @@ int main(int argc, char** argv) {
     }
     if (what == "all" || what == "generate") BenchGenerate(count, runs);
     if (what == "all" || what == "alloc") BenchAllocations(dir);
+    if (what == "search") {
+        if (files.empty())
+            for (const char* set : {"easy.txt", "expert.txt", "clue17.txt", "top1465.txt"})
+                files.push_back(dir + "/" + set);
+        BenchSearch(files, runs);
+    }
     return 0;
 }
