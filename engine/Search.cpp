@@ -93,20 +93,23 @@ inline int Popcount(std::uint64_t x) {
     return std::popcount(x);
 }
 
-// Among the squares with the fewest marks, the one whose digits are open in most of its peers:
-// whichever digit it takes, it closes the most marks.
+// Among the squares with the fewest marks, the one whose digits close the most marks in its
+// peers, every digit counting: the product of their counts (each plus one) favours a square
+// where each branch closes many over one where a single digit does.
 CORVANE_WITH_POPCOUNT int BranchSquare(const BoardState& board) {
     const Bits128 fewest = FewestMarks(board);
-    int best = 0, bestScore = -1;
+    int best = 0;
+    std::uint64_t bestScore = 0;
     for (int w = 0; w < 2; ++w)
         for (std::uint64_t x = fewest.w[w]; x != 0; x &= x - 1) {
             const int s = L.squareAtRowBit[w][std::countr_zero(x)];
             const Bits128& peers = L.peersInRows[s];
-            int score = 0;
+            // At most nine factors of at most 21: well within 64 bits.
+            std::uint64_t score = 1;
             for (unsigned m = OpenMarks(board, s); m != 0; m &= m - 1) {
                 const int d = std::countr_zero(m);
-                score += Popcount(board.byRows[0][d] & peers.w[0]) +
-                         Popcount(board.byRows[1][d] & peers.w[1]);
+                score *= static_cast<std::uint64_t>(1 + Popcount(board.byRows[0][d] & peers.w[0]) +
+                                                    Popcount(board.byRows[1][d] & peers.w[1]));
             }
             if (score > bestScore) {
                 bestScore = score;
