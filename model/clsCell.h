@@ -16,7 +16,8 @@ public:
     void SetValue(int value) {
         const std::uint8_t stored =
             (value >= 0 && value <= 9) ? static_cast<std::uint8_t>(value) : std::uint8_t{0};
-        if (stored != mValue) mModified = true;
+        // Without a branch: a grid writes all its squares at once, changed or not.
+        mModified = static_cast<bool>(mModified | (stored != mValue));
         mValue = stored;
         if (mChange) mChange(mValue);
     }

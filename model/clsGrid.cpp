@@ -160,16 +160,25 @@ void clsGrid::SolveGrid() {
         // A locked square without a digit is no given: handed over as "0" it could never be
         // filled and every attempt would fail.
         EngineHandOver::Squares givens{};
-        for (int i = 1; i <= 81; ++i) {
-            const clsCell& cell = *Cells(i);
-            if (cell.Locked() && cell.Value() != 0)
-                givens[static_cast<std::size_t>(i - 1)] = static_cast<std::uint8_t>(cell.Value());
-        }
+        // Without a branch: which squares are givens cannot be foreseen.
+        for (std::size_t i = 0; i < 81; ++i)
+            givens[i] = static_cast<std::uint8_t>(mCells[i].Value() * mCells[i].Locked());
         mNoSolution = false;
         const EngineHandOver::Solution solution = EngineHandOver::Solve(givens);
-        for (int i = 1; i <= 81; ++i)
-            Cells(i)->SetValue(solution.values[static_cast<std::size_t>(i - 1)]);
         mNoSolution = solution.noSolution;
+        if (solution.solutions == 1) {
+            // The search's one solution fills every unit with the nine digits: every digit is
+            // ruled out of every square, and the grid is solved, without a look at the units.
+            const unsigned avails = mNoAutoMask ? ~0u : 0u;
+            for (std::size_t i = 0; i < 81; ++i) {
+                mCells[i].SetValue(solution.values[i]);
+                mCells[i].SetAvails(avails);
+            }
+            mSolved = true;
+            return;
+        }
+        for (std::size_t i = 0; i < 81; ++i)
+            mCells[i].SetValue(solution.values[i]);
         // The candidates and the check from one look at the units.
         const UnitDigits u = DigitsByUnit(mCells);
         RuleOut(mCells, mNoAutoMask ? UnitDigits{} : u);

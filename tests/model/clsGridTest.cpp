@@ -199,6 +199,38 @@ TEST(clsGrid, CompleteHoldsOnceSolvedEvenWithEmptySquares) {
     EXPECT_TRUE(grid.Solved());  // editing leaves it alone
 }
 
+// A puzzle with one solution takes the search's answer: every square filled, no digit left open
+// (all of them while NoAutoMask is set), solved, and only the squares it filled modified.
+TEST(clsGrid, SolveGridTakesTheOneSolution) {
+    const int blanks[] = {1, 11, 23, 41, 59, 70, 81};
+    for (const bool noAutoMask : {false, true}) {
+        clsGrid grid;
+        grid.SetNoAutoMask(noAutoMask);
+        Fill(grid, Valid);
+        for (int i = 1; i <= 81; ++i)
+            grid.Cells(i)->SetLocked(true);
+        for (int i : blanks) {
+            grid.Cells(i)->SetValue(0);
+            grid.Cells(i)->SetLocked(false);
+        }
+        grid.SetModified(false);
+        grid.SolveGrid();
+        EXPECT_TRUE(grid.Solved()) << noAutoMask;
+        EXPECT_FALSE(grid.NoSolution()) << noAutoMask;
+        int wrong = 0, open = 0, modified = 0;
+        for (int i = 1; i <= 81; ++i) {
+            const clsCell& cell = *grid.Cells(i);
+            wrong += cell.Value() != Valid((i - 1) / 9, (i - 1) % 9);
+            for (int d = 1; d <= 9; ++d)
+                open += cell.Avail(d);
+            modified += cell.Modified();
+        }
+        EXPECT_EQ(wrong, 0) << noAutoMask;
+        EXPECT_EQ(open, noAutoMask ? 81 * 9 : 0) << noAutoMask;
+        EXPECT_EQ(modified, 7) << noAutoMask;
+    }
+}
+
 TEST(clsGrid, ModifiedReadsAnyCellAndWritesAll) {
     clsGrid grid;
     EXPECT_FALSE(grid.Modified());
