@@ -17,9 +17,10 @@ core="${3:-3}"
 runs="${RUNS:-5}"
 puzzles="$here/tests/data"
 cli="$build/cli/corvane-cli"
-if [ ! -x "$cli" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" --target corvane-cli >/dev/null
+bench="$build/bench/corvane-bench"
+if [ ! -x "$cli" ] || [ ! -x "$bench" ]; then
+    [ -f "$build/CMakeCache.txt" ] || cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" --target corvane-cli corvane-bench >/dev/null
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -40,25 +41,32 @@ middle() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 range() { sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.2f–%.2f", lo, hi}'; }
 fmt() { middle | awk -v k="${1:-1}" '{printf "%.2f", $1 * k}'; }
 
-echo "| set | solve µs | tdoku µs | ratio | range | count µs | tdoku count µs | ratio | range | guesses per puzzle | wrong |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|"
+# "first" is the search alone stopping at its first solution (corvane-bench search), the work
+# tdoku's solve does; "solve" is corvane-cli solve, which counts up to two to know whether the
+# givens fix their answer.
+echo "| set | first µs | tdoku µs | first ratio | range | solve µs | solve ratio | range | count µs | tdoku count µs | count ratio | range | guesses per puzzle | wrong |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for set in easy expert clue17 top1465; do
     file="$puzzles/$set.txt"
-    os=() ts=() rs=() oc=() tc=() rc=() guesses=0 wrong=0
+    os=() ts=() rs=() oc=() tc=() rc=() of=() rf=() guesses=0 wrong=0
     for ((r = 0; r < runs; ++r)); do
         t=$(taskset -c "$core" "$solver" "$file")
         s=$(taskset -c "$core" "$cli" solve --stats "$file" 2>&1 >/dev/null | tail -1)
         tk=$(taskset -c "$core" "$counter" "$file")
         c=$(taskset -c "$core" "$cli" check --stats "$file" 2>&1 >/dev/null | tail -1)
+        of+=("$(taskset -c "$core" "$bench" search "$file" --runs 1 | tail -1 | awk '{print $3}')")
         ts+=("$(us median_us <<<"$t")") tc+=("$(us median_us <<<"$tk")")
         os+=("$(field median_ms <<<"$s")") oc+=("$(field median_ms <<<"$c")")
         rs+=("$(awk -v a="${os[-1]}" -v b="${ts[-1]}" 'BEGIN{print a * 1000 / b}')")
         rc+=("$(awk -v a="${oc[-1]}" -v b="${tc[-1]}" 'BEGIN{print a * 1000 / b}')")
+        rf+=("$(awk -v a="${of[-1]}" -v b="${ts[-1]}" 'BEGIN{print a / b}')")
         guesses=$(field guesses <<<"$c")
         wrong=$((wrong + $(us wrong <<<"$t") + $(us wrong <<<"$tk")))
     done
     n=$(grep -c . "$file")
-    echo "| $set.txt | $(printf '%s\n' "${os[@]}" | fmt 1000) | $(printf '%s\n' "${ts[@]}" | fmt) |" \
+    echo "| $set.txt | $(printf '%s\n' "${of[@]}" | fmt) | $(printf '%s\n' "${ts[@]}" | fmt) |" \
+        "$(printf '%s\n' "${rf[@]}" | fmt) | $(printf '%s\n' "${rf[@]}" | range) |" \
+        "$(printf '%s\n' "${os[@]}" | fmt 1000) |" \
         "$(printf '%s\n' "${rs[@]}" | fmt) | $(printf '%s\n' "${rs[@]}" | range) |" \
         "$(printf '%s\n' "${oc[@]}" | fmt 1000) | $(printf '%s\n' "${tc[@]}" | fmt) |" \
         "$(printf '%s\n' "${rc[@]}" | fmt) | $(printf '%s\n' "${rc[@]}" | range) |" \
