@@ -46,7 +46,7 @@ fmt() { middle | awk -v k="${1:-1}" '{printf "%.2f", $1 * k}'; }
 # givens fix their answer.
 echo "| set | first µs | tdoku µs | first ratio | range | solve µs | solve ratio | range | count µs | tdoku count µs | count ratio | range | guesses per puzzle | wrong |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
-for set in easy expert clue17 top1465; do
+for set in easy expert clue17 top1465 hardest; do
     file="$puzzles/$set.txt"
     os=() ts=() rs=() oc=() tc=() rc=() of=() rf=() guesses=0 wrong=0
     for ((r = 0; r < runs; ++r)); do
