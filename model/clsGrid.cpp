@@ -165,20 +165,18 @@ void clsGrid::SolveGrid() {
             givens[i] = static_cast<std::uint8_t>(mCells[i].Value() * mCells[i].Locked());
         mNoSolution = false;
         const EngineHandOver::Solution solution = EngineHandOver::Solve(givens);
+        for (std::size_t i = 0; i < 81; ++i)
+            mCells[i].SetValue(solution.values[i]);
         mNoSolution = solution.noSolution;
         if (solution.solutions == 1) {
             // The search's one solution fills every unit with the nine digits: every digit is
             // ruled out of every square, and the grid is solved, without a look at the units.
             const unsigned avails = mNoAutoMask ? ~0u : 0u;
-            for (std::size_t i = 0; i < 81; ++i) {
-                mCells[i].SetValue(solution.values[i]);
-                mCells[i].SetAvails(avails);
-            }
+            for (clsCell& cell : mCells)
+                cell.SetAvails(avails);
             mSolved = true;
             return;
         }
-        for (std::size_t i = 0; i < 81; ++i)
-            mCells[i].SetValue(solution.values[i]);
         // The candidates and the check from one look at the units.
         const UnitDigits u = DigitsByUnit(mCells);
         RuleOut(mCells, mNoAutoMask ? UnitDigits{} : u);
