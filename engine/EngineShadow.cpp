@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Closing a board: the singles of every unit and locked candidates. The fill's shadow board is
 // closed so beside the board the guesses are drawn on, to see dead ends sooner; the search
-// closes its one board so at every node, with all four forms of locked candidates.
+// closes its one board at every node with the singles and the minirows (engine/Minirows).
 #include "engine/EngineState.h"
 #include "engine/EngineSweeps.h"
+#include "engine/Minirows.h"
 
 namespace ExcelProcs::internal {
 
@@ -20,10 +21,6 @@ struct LockedTables {
     std::array<std::array<SquaresBoth, 3>, 10> rowOutsideBlock{};
     // [c][k]: the block of column c's stack in band k (0..2) outside column c.
     std::array<std::array<SquaresBoth, 3>, 10> blockOutsideCol{};
-    // [b][j]: column j (0..2) of block b's stack outside block b.
-    std::array<std::array<SquaresBoth, 3>, 10> colOutsideBlock{};
-    // [r][k]: the block of row r's band in stack k (0..2) outside row r.
-    std::array<std::array<SquaresBoth, 3>, 10> blockOutsideRow{};
 
     constexpr LockedTables() {
         auto add = [](SquaresBoth& set, int s) {
@@ -41,16 +38,6 @@ struct LockedTables {
                 if (line != c && (line - 1) / 3 == (c - 1) / 3)
                     add(blockOutsideCol[static_cast<std::size_t>(line)]
                                        [static_cast<std::size_t>((r - 1) / 3)],
-                        s);
-            for (int other = 1; other <= 9; ++other)
-                if (other != b && (other - 1) % 3 == (b - 1) % 3)
-                    add(colOutsideBlock[static_cast<std::size_t>(other)]
-                                       [static_cast<std::size_t>((c - 1) % 3)],
-                        s);
-            for (int line = 1; line <= 9; ++line)
-                if (line != r && (line - 1) / 3 == (r - 1) / 3)
-                    add(blockOutsideRow[static_cast<std::size_t>(line)]
-                                       [static_cast<std::size_t>((c - 1) / 3)],
                         s);
         }
     }
@@ -100,8 +87,7 @@ inline bool CloseLockedThirds(BoardState& board, int d, int w, const std::uint64
 // that row, and one whose squares in a column lie in one block is closed on the rest of the
 // block. True when a mark was closed. The two other forms (a block's squares on one column, a
 // row's squares in one block) cost the fill's hard sets more than they saved; the search takes
-// all four (AllForms).
-template <bool AllForms>
+// them all with more on minirows (CloseMinirows).
 bool CloseLockedCandidates(BoardState& board) {
     bool closed = false;
     const unsigned digits = board.lockedDirty;
@@ -115,17 +101,6 @@ bool CloseLockedCandidates(BoardState& board) {
                                                 FieldsMeeting(b, Repeat(0x038, w), w),
                                                 FieldsMeeting(b, Repeat(0x1C0, w), w)};
             closed |= CloseLockedThirds(board, d, w, blockRows, Locked.rowOutsideBlock);
-            if constexpr (AllForms) {
-                const std::uint64_t blockCols[3] = {FieldsMeeting(b, Repeat(0x049, w), w),
-                                                    FieldsMeeting(b, Repeat(0x092, w), w),
-                                                    FieldsMeeting(b, Repeat(0x124, w), w)};
-                closed |= CloseLockedThirds(board, d, w, blockCols, Locked.colOutsideBlock);
-                const std::uint64_t r = board.byRows[w][d];
-                const std::uint64_t rowBlocks[3] = {FieldsMeeting(r, Repeat(0x007, w), w),
-                                                    FieldsMeeting(r, Repeat(0x038, w), w),
-                                                    FieldsMeeting(r, Repeat(0x1C0, w), w)};
-                closed |= CloseLockedThirds(board, d, w, rowBlocks, Locked.blockOutsideRow);
-            }
         }
         // A column's squares by band: the three row fields of each band folded together.
         const std::uint64_t r0 = board.byRows[0][d], r1 = board.byRows[1][d];
@@ -167,7 +142,9 @@ bool DigitLost(const BoardState& board) {
 // Places the singles of every unit until none is left, and closes locked candidates. False when
 // they lead to a contradiction: the board has no solution. One sweep finds the dead squares with
 // the naked singles, and the digits without a place with the hidden singles.
-template <bool AllForms>
+// Minirows: every form of locked candidates and the minirows' subsets (the search) instead of two
+// forms (the fill).
+template <bool Minirows>
 bool CloseBoardWith(BoardState& board) {
     for (;;) {
         if (board.empty == 0) return true;
@@ -221,7 +198,7 @@ bool CloseBoardWith(BoardState& board) {
             }
             // No single left: locked candidates may close marks and make new ones.
             if (found.count == 0) {
-                if (!CloseLockedCandidates<AllForms>(board)) return true;
+                if (!(Minirows ? CloseMinirows(board) : CloseLockedCandidates(board))) return true;
                 continue;
             }
         }

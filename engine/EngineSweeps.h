@@ -151,7 +151,8 @@ bool DigitLost(const BoardState& board);
 // candidates (two forms: a block's digit on one row, a column's digit in one block). False when
 // they lead to a contradiction: the board has no solution.
 bool CloseBoard(BoardState& board);
-// CloseBoard with the two other forms too: a block's digit on one column, a row's in one block.
+// CloseBoard with every form of locked candidates and more on minirows (CloseMinirows) instead
+// of the two forms.
 bool CloseBoardFully(BoardState& board);
 // CloseBoard on the fill's shadow board.
 bool CloseShadow();

@@ -67,6 +67,19 @@ TEST(Search, ClosesSinglesWithoutGuessing) {
     EXPECT_EQ(guesses, 0);
 }
 
+// Singles and locked candidates leave this puzzle with no single and no locked digit; a minirow
+// whose empty squares have as many digits open as squares, or must take as many digits as it has
+// squares, closes the rest, so the search ends without a guess.
+TEST(Search, ClosesMinirowsWithoutGuessing) {
+    const Search::Grid givens =
+        GridOf("...7.61.3............38.67........51..34.78.......8.2.....425..8..1.....62......4");
+    const Search::Outcome out = Search::Run(givens, 2);
+    EXPECT_EQ(out.solutions, 1);
+    EXPECT_EQ(out.guesses, 0);
+    EXPECT_TRUE(KeepsGivens(out.first, givens));
+    EXPECT_TRUE(CompleteAndValid(out.first));
+}
+
 TEST(Search, StopsAtTheLimit) {
     const Search::Grid empty{};
     EXPECT_EQ(Search::Count(empty, 0), 0);
