@@ -34,21 +34,38 @@ constexpr auto UnitBits = [] {
 }();
 
 // The givens on a fresh board, their digits closed in their peers. False when a digit repeats in
-// a unit or a value is beyond 9.
+// a unit or a value is beyond 9. Each digit's peers are gathered first and closed once: a
+// puzzle's givens are most of an easy puzzle's work.
 bool Load(const Grid& givens, BoardState& board) {
     board = Fresh;
     std::array<std::uint32_t, 10> seen{};
+    std::array<Bits128, 10> closedInRows{}, closedInBlocks{};
+    Bits128 givenInRows, givenInBlocks;
     for (int s = 1; s <= 81; ++s) {
         const int v = givens[static_cast<std::size_t>(s - 1)];
         if (v == 0) continue;
         if (v > 9) return false;
-        std::uint32_t& word = seen[static_cast<std::size_t>(v)];
+        const auto d = static_cast<std::size_t>(v);
         const std::uint32_t units = UnitBits[static_cast<std::size_t>(s)];
-        if (word & units) return false;
-        word |= units;
-        CloseAllMarks(board, s);
-        SetValueOf(board, s, v);
-        Exclude(board, v, L.peersInRows[s], L.peersInBlocks[s]);
+        if (seen[d] & units) return false;
+        seen[d] |= units;
+        for (int w = 0; w < 2; ++w) {
+            closedInRows[d].w[w] |= L.peersInRows[s].w[w];
+            closedInBlocks[d].w[w] |= L.peersInBlocks[s].w[w];
+        }
+        givenInRows.w[L.rowWord[s]] |= std::uint64_t{1} << L.rowBit[s];
+        givenInBlocks.w[L.blockWord[s]] |= std::uint64_t{1} << L.blockBit[s];
+        board.value[s] = static_cast<std::int16_t>(v);
+        ++board.placed[d];
+        --board.empty;
+    }
+    for (int w = 0; w < 2; ++w) {
+        board.emptyByRows.w[w] &= ~givenInRows.w[w];
+        ForEachDigit([&](int d) {
+            const auto i = static_cast<std::size_t>(d);
+            board.byRows[w][i] &= ~(closedInRows[i].w[w] | givenInRows.w[w]);
+            board.byBlocks[w][i] &= ~(closedInBlocks[i].w[w] | givenInBlocks.w[w]);
+        });
     }
     AllDigitsChanged(board);
     return true;
