@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Minirows on the bit boards. A row's minirows are the 3-bit groups of its field in the row
 // arrangement; a column's are the groups of bits j, j+3, j+6 of a block's field in the block
-// arrangement. Each group is read at once as one flag at its lowest bit, and the nine digits'
-// flags are added up bit-sliced, so every minirow is looked at in a few word operations.
+// arrangement. Each group is read at once as one flag, both kinds in one word, and the nine
+// digits' flags are added up bit-sliced, so every minirow is looked at in a few word operations.
 #include "engine/Minirows.h"
 
 #include "engine/EngineSweeps.h"
@@ -20,22 +20,26 @@ struct SquaresBoth {
     }
 };
 
+// The flags of the minirows along columns sit this far above their group's lowest bit, in the
+// bits of each field the flags along rows leave free: both are read and counted together.
+inline constexpr int ColumnsAt = 7;
+
 // Minirows 0..26 lie along rows (row r, third k at (r - 1) * 3 + k), 27..53 along columns.
 struct MinirowTables {
     std::array<SquaresBoth, 54> inside{};
     std::array<SquaresBoth, 54> restOfLine{};   // its row or column outside it
     std::array<SquaresBoth, 54> restOfBlock{};  // its block outside it
-    // The minirow flagged at each bit: along rows in the row arrangement, along columns in the
-    // block arrangement.
-    std::array<std::array<std::uint8_t, 64>, 2> alongRowAt{}, alongColumnAt{};
+    // The minirow flagged at each bit (Flags): along rows at bits 0, 3, 6 of a row's field,
+    // along columns at bits 7, 8, 9 of a block's field.
+    std::array<std::array<std::uint8_t, 64>, 2> at{};
 
     constexpr MinirowTables() {
         for (int line = 1; line <= 9; ++line)
             for (int k = 0; k < 3; ++k) {
                 const auto h = static_cast<std::size_t>((line - 1) * 3 + k), v = 27 + h;
                 const int rowStart = (line - 1) * 9 + k * 3 + 1, colStart = k * 3 * 9 + line;
-                alongRowAt[L.rowWord[rowStart]][L.rowBit[rowStart]] = static_cast<std::uint8_t>(h);
-                alongColumnAt[L.blockWord[colStart]][L.blockBit[colStart]] =
+                at[L.rowWord[rowStart]][L.rowBit[rowStart]] = static_cast<std::uint8_t>(h);
+                at[L.blockWord[colStart]][L.blockBit[colStart] + ColumnsAt] =
                     static_cast<std::uint8_t>(v);
                 for (int s = 1; s <= 81; ++s) {
                     const bool inH = G.row[s] == line && (G.col[s] - 1) / 3 == k;
@@ -85,8 +89,8 @@ bool CloseIn(BoardState& board, int d, const SquaresBoth& set) {
     return true;
 }
 
-// The flags of one arrangement: for each digit, the minirows where it is open, those where it has
-// no other place in the line, and those where it has no other place in the block.
+// For each digit, the minirows where it is open, those where it has no other place in the line,
+// and those where it has no other place in the block.
 struct Flags {
     std::uint64_t open[2][10] = {};
     std::uint64_t onlyInLine[2][10] = {};
@@ -94,15 +98,15 @@ struct Flags {
     std::uint64_t e0[2] = {}, e1[2] = {};  // the empty squares of each minirow, bit-sliced
 };
 
-// What the flags of one arrangement close. Every flag walked closes a mark:
+// What the flags close. Every flag walked closes a mark:
 // - a digit with no other place in the block is closed in the rest of the line, and one with no
 //   other place in the line in the rest of the block (locked candidates);
 // - a minirow with as many digits open as empty squares holds them all: they are closed in the
 //   rest of its line and block;
 // - a minirow with as many digits that have no other place (in the line or in the block) as
 //   empty squares holds those alone: the others are closed in it.
-bool CloseFlagged(BoardState& board, const Flags& f,
-                  const std::array<std::array<std::uint8_t, 64>, 2>& at) {
+bool CloseFlagged(BoardState& board, const Flags& f) {
+    const auto& at = Minirow.at;
     bool closed = false;
     for (int w = 0; w < 2; ++w) {
         Counts opens, needs;
@@ -139,45 +143,45 @@ void CountEmpty(std::uint64_t b0, std::uint64_t b1, std::uint64_t b2, std::uint6
 bool CloseMinirows(BoardState& board) {
     // On a closed board every empty square has a mark open: the digits' words give the empties.
     std::uint64_t emptyRows[2] = {0, 0}, emptyBlocks[2] = {0, 0};
-    Flags h, v;
+    Flags f;
     ForEachDigit([&](int d) {
+        std::uint64_t y[2];
         for (int w = 0; w < 2; ++w) {
             const std::uint64_t r = board.byRows[w][d], b = board.byBlocks[w][d];
             emptyRows[w] |= r;
             emptyBlocks[w] |= b;
             const std::uint64_t x = (r | r >> 1 | r >> 2) & AlongRows[w];
-            h.open[w][d] = x;
-            // No other third of the row's field flagged.
-            h.onlyInLine[w][d] = x & ~(x >> 3 | x >> 6 | x << 3 | x << 6);
-            // The same third of no other row of the band flagged.
+            // Along rows: no other third of the row's field flagged, and the same third of no
+            // other row of the band.
+            const std::uint64_t inRow = x & ~(x >> 3 | x >> 6 | x << 3 | x << 6);
             std::uint64_t others = 0;
             for (int shift = 0; shift < (w == 0 ? 60 : 30); shift += 30) {
                 const std::uint64_t band = x & (Band << shift);
                 others |= (band << 10 | band << 20 | band >> 10 | band >> 20) & (Band << shift);
             }
-            h.onlyInBlock[w][d] = x & ~others;
-            const std::uint64_t y = (b | b >> 3 | b >> 6) & AlongColumns[w];
-            v.open[w][d] = y;
-            // No other third of the block's field flagged.
-            v.onlyInBlock[w][d] = y & ~(y >> 1 | y >> 2 | y << 1 | y << 2) & AlongColumns[w];
+            y[w] = (b | b >> 3 | b >> 6) & AlongColumns[w];
+            // Along columns: no other third of the block's field flagged.
+            const std::uint64_t inBlock = y[w] & ~(y[w] >> 1 | y[w] >> 2 | y[w] << 1 | y[w] << 2);
+            f.open[w][d] = x | y[w] << ColumnsAt;
+            f.onlyInLine[w][d] = inRow;
+            f.onlyInBlock[w][d] = (x & ~others) | (inBlock & AlongColumns[w]) << ColumnsAt;
         }
-        // The same third of no other block of the stack flagged. A stack's blocks are fields k
-        // and k + 3 of the first word and field k of the second.
-        const std::uint64_t a = v.open[0][d] & Band, b = (v.open[0][d] >> 30) & Band,
-                            c = v.open[1][d] & Band;
-        v.onlyInLine[0][d] = (a & ~(b | c)) | (b & ~(a | c)) << 30;
-        v.onlyInLine[1][d] = c & ~(a | b);
+        // Along columns, the same third of no other block of the stack flagged. A stack's blocks
+        // are fields k and k + 3 of the first word and field k of the second.
+        const std::uint64_t a = y[0] & Band, b = (y[0] >> 30) & Band, c = y[1] & Band;
+        f.onlyInLine[0][d] |= ((a & ~(b | c)) | (b & ~(a | c)) << 30) << ColumnsAt;
+        f.onlyInLine[1][d] |= (c & ~(a | b)) << ColumnsAt;
     });
     for (int w = 0; w < 2; ++w) {
         const std::uint64_t er = emptyRows[w], eb = emptyBlocks[w];
-        CountEmpty(er & AlongRows[w], er >> 1 & AlongRows[w], er >> 2 & AlongRows[w], h.e0[w],
-                   h.e1[w]);
-        CountEmpty(eb & AlongColumns[w], eb >> 3 & AlongColumns[w], eb >> 6 & AlongColumns[w],
-                   v.e0[w], v.e1[w]);
+        std::uint64_t he0, he1, ve0, ve1;
+        CountEmpty(er & AlongRows[w], er >> 1 & AlongRows[w], er >> 2 & AlongRows[w], he0, he1);
+        CountEmpty(eb & AlongColumns[w], eb >> 3 & AlongColumns[w], eb >> 6 & AlongColumns[w], ve0,
+                   ve1);
+        f.e0[w] = he0 | ve0 << ColumnsAt;
+        f.e1[w] = he1 | ve1 << ColumnsAt;
     }
-    const bool alongRows = CloseFlagged(board, h, Minirow.alongRowAt);
-    const bool alongColumns = CloseFlagged(board, v, Minirow.alongColumnAt);
-    return alongRows || alongColumns;
+    return CloseFlagged(board, f);
 }
 
 }  // namespace ExcelProcs::internal
