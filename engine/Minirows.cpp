@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Minirows on the bit boards. A row's minirows are the 3-bit groups of its field in the row
-// arrangement; a column's are the groups of bits j, j+3, j+6 of a block's field in the block
-// arrangement. Each group is read at once as one flag, both kinds in one word, and the nine
-// digits' flags are added up bit-sliced, so every minirow is looked at in a few word operations.
+// Minirows on the bit boards, in the block arrangement: a block's field holds its three rows as
+// the groups of bits 3i..3i+2 and its three columns as the groups of bits j, j+3, j+6. Each group
+// is read at once as one flag, both kinds in one word, and the nine digits' flags are added up
+// bit-sliced, so every minirow is looked at in a few word operations.
 #include "engine/Minirows.h"
 
 #include "engine/EngineSweeps.h"
@@ -29,8 +29,8 @@ struct MinirowTables {
     std::array<SquaresBoth, 54> inside{};
     std::array<SquaresBoth, 54> restOfLine{};   // its row or column outside it
     std::array<SquaresBoth, 54> restOfBlock{};  // its block outside it
-    // The minirow flagged at each bit (Flags): along rows at bits 0, 3, 6 of a row's field,
-    // along columns at bits 7, 8, 9 of a block's field.
+    // The minirow flagged at each bit of the block arrangement (Flags): along rows at bits 0, 3,
+    // 6 of a block's field, along columns at bits 7, 8, 9.
     std::array<std::array<std::uint8_t, 64>, 2> at{};
 
     constexpr MinirowTables() {
@@ -38,7 +38,7 @@ struct MinirowTables {
             for (int k = 0; k < 3; ++k) {
                 const auto h = static_cast<std::size_t>((line - 1) * 3 + k), v = 27 + h;
                 const int rowStart = (line - 1) * 9 + k * 3 + 1, colStart = k * 3 * 9 + line;
-                at[L.rowWord[rowStart]][L.rowBit[rowStart]] = static_cast<std::uint8_t>(h);
+                at[L.blockWord[rowStart]][L.blockBit[rowStart]] = static_cast<std::uint8_t>(h);
                 at[L.blockWord[colStart]][L.blockBit[colStart] + ColumnsAt] =
                     static_cast<std::uint8_t>(v);
                 for (int s = 1; s <= 81; ++s) {
@@ -56,11 +56,11 @@ struct MinirowTables {
 };
 inline constexpr MinirowTables Minirow;
 
-// The lowest bit of every minirow's group: along rows bits 0, 3, 6 of each field, along columns
-// bits 0, 1, 2.
+// The lowest bit of every minirow's group in a block's field: along rows bits 0, 3, 6, along
+// columns bits 0, 1, 2.
 inline constexpr std::uint64_t AlongRows[2] = {FieldOnes[0] * 0x49, FieldOnes[1] * 0x49};
 inline constexpr std::uint64_t AlongColumns[2] = {FieldOnes[0] * 0x7, FieldOnes[1] * 0x7};
-// The three fields of a band (rows) or of a third of the stacks (blocks) in one word.
+// The three blocks of a band in one word.
 inline constexpr std::uint64_t Band = (std::uint64_t{1} << 30) - 1;
 
 // A count per minirow, bit-sliced, up to three; more sets the overflow slice.
@@ -142,41 +142,41 @@ void CountEmpty(std::uint64_t b0, std::uint64_t b1, std::uint64_t b2, std::uint6
 
 bool CloseMinirows(BoardState& board) {
     // On a closed board every empty square has a mark open: the digits' words give the empties.
-    std::uint64_t emptyRows[2] = {0, 0}, emptyBlocks[2] = {0, 0};
+    std::uint64_t empty[2] = {0, 0};
     Flags f;
     ForEachDigit([&](int d) {
         std::uint64_t y[2];
         for (int w = 0; w < 2; ++w) {
-            const std::uint64_t r = board.byRows[w][d], b = board.byBlocks[w][d];
-            emptyRows[w] |= r;
-            emptyBlocks[w] |= b;
-            const std::uint64_t x = (r | r >> 1 | r >> 2) & AlongRows[w];
-            // Along rows: no other third of the row's field flagged, and the same third of no
-            // other row of the band.
-            const std::uint64_t inRow = x & ~(x >> 3 | x >> 6 | x << 3 | x << 6);
+            const std::uint64_t b = board.byBlocks[w][d];
+            empty[w] |= b;
+            // Along rows: a block's field holds its rows as thirds.
+            const std::uint64_t x = (b | b >> 1 | b >> 2) & AlongRows[w];
+            // No other row of the block flagged, and the same row in no other block of the band.
+            const std::uint64_t inBlock = x & ~(x >> 3 | x >> 6 | x << 3 | x << 6);
             std::uint64_t others = 0;
             for (int shift = 0; shift < (w == 0 ? 60 : 30); shift += 30) {
                 const std::uint64_t band = x & (Band << shift);
                 others |= (band << 10 | band << 20 | band >> 10 | band >> 20) & (Band << shift);
             }
             y[w] = (b | b >> 3 | b >> 6) & AlongColumns[w];
-            // Along columns: no other third of the block's field flagged.
-            const std::uint64_t inBlock = y[w] & ~(y[w] >> 1 | y[w] >> 2 | y[w] << 1 | y[w] << 2);
+            // Along columns: no other column of the block flagged.
+            const std::uint64_t inColumns =
+                y[w] & ~(y[w] >> 1 | y[w] >> 2 | y[w] << 1 | y[w] << 2) & AlongColumns[w];
             f.open[w][d] = x | y[w] << ColumnsAt;
-            f.onlyInLine[w][d] = inRow;
-            f.onlyInBlock[w][d] = (x & ~others) | (inBlock & AlongColumns[w]) << ColumnsAt;
+            f.onlyInLine[w][d] = x & ~others;
+            f.onlyInBlock[w][d] = inBlock | inColumns << ColumnsAt;
         }
-        // Along columns, the same third of no other block of the stack flagged. A stack's blocks
-        // are fields k and k + 3 of the first word and field k of the second.
+        // Along columns, the same column in no other block of the stack. A stack's blocks are
+        // fields k and k + 3 of the first word and field k of the second.
         const std::uint64_t a = y[0] & Band, b = (y[0] >> 30) & Band, c = y[1] & Band;
         f.onlyInLine[0][d] |= ((a & ~(b | c)) | (b & ~(a | c)) << 30) << ColumnsAt;
         f.onlyInLine[1][d] |= (c & ~(a | b)) << ColumnsAt;
     });
     for (int w = 0; w < 2; ++w) {
-        const std::uint64_t er = emptyRows[w], eb = emptyBlocks[w];
+        const std::uint64_t e = empty[w];
         std::uint64_t he0, he1, ve0, ve1;
-        CountEmpty(er & AlongRows[w], er >> 1 & AlongRows[w], er >> 2 & AlongRows[w], he0, he1);
-        CountEmpty(eb & AlongColumns[w], eb >> 3 & AlongColumns[w], eb >> 6 & AlongColumns[w], ve0,
+        CountEmpty(e & AlongRows[w], e >> 1 & AlongRows[w], e >> 2 & AlongRows[w], he0, he1);
+        CountEmpty(e & AlongColumns[w], e >> 3 & AlongColumns[w], e >> 6 & AlongColumns[w], ve0,
                    ve1);
         f.e0[w] = he0 | ve0 << ColumnsAt;
         f.e1[w] = he1 | ve1 << ColumnsAt;
