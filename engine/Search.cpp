@@ -34,8 +34,8 @@ constexpr auto UnitBits = [] {
 }();
 
 // The givens on a fresh board, their digits closed in their peers. False when a digit repeats in
-// a unit or a value is beyond 9. Each digit's peers are gathered first and closed once: a
-// puzzle's givens are most of an easy puzzle's work.
+// a unit or a value is beyond 9. Each digit's peers are gathered first and closed once, in
+// fewer word operations than closing a given at a time.
 bool Load(const Grid& givens, BoardState& board) {
     board = Fresh;
     std::array<std::uint32_t, 10> seen{};
