@@ -63,10 +63,12 @@ std::optional<Step> FindIn(const Entry& e, const Search& s) {
     return e.find(s);
 }
 
-// The first technique of the table that finds a step; a guess only when allowed.
-std::optional<Step> SimplestStep(const Search& s, bool mayGuess) {
+// The first technique of the table that finds a step; a guess only when allowed, nothing past
+// last.
+std::optional<Step> SimplestStep(const Search& s, bool mayGuess,
+                                 Technique last = Technique::Guess) {
     for (const Entry& e : Table()) {
-        if (e.id == Technique::Guess && !mayGuess) break;
+        if ((e.id == Technique::Guess && !mayGuess) || e.id > last) break;
         if (auto step = FindIn(e, s)) return step;
     }
     return std::nullopt;
@@ -122,7 +124,9 @@ std::optional<Grid> Solve(const Grid& values) {
     return ::Search::Solve(values);
 }
 
-Rating Rate(const Grid& puzzle, int ceiling) {
+namespace {
+
+Rating RateWithin(const Grid& puzzle, int ceiling, Technique last) {
     Rating r;
     if (!SolutionCount::Consistent(puzzle)) return r;
     Board b = FromGrid(puzzle);
@@ -131,7 +135,11 @@ Rating Rate(const Grid& puzzle, int ceiling) {
     // keep the board whole: no need to check it on the way.
     std::optional<Grid> solution;
     while (!Full(b)) {
-        auto s = SimplestStep(Search(b), false);
+        auto s = SimplestStep(Search(b), false, last);
+        if (!s && last < Technique::Guess) {
+            r.stopped = true;
+            return r;
+        }
         if (!s) {
             if (!solution) solution = Solve(puzzle);
             if (!solution) return r;
@@ -139,6 +147,7 @@ Rating Rate(const Grid& puzzle, int ceiling) {
         }
         if (!s) return r;
         ++r.steps;
+        r.used |= Only(s->technique);
         if (s->rating > r.value) {
             r.value = s->rating;
             r.hardest = s->technique;
@@ -151,6 +160,16 @@ Rating Rate(const Grid& puzzle, int ceiling) {
     }
     r.solved = true;
     return r;
+}
+
+}  // namespace
+
+Rating Rate(const Grid& puzzle, int ceiling) {
+    return RateWithin(puzzle, ceiling, Technique::Guess);
+}
+
+Rating RateUpTo(const Grid& puzzle, Technique last) {
+    return RateWithin(puzzle, NoCeiling, last);
 }
 
 std::string RatingNumber(int tenths, char separator) {

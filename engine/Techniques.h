@@ -193,13 +193,20 @@ bool Broken(const Board& b);
 // A solution of the digits from the engine's one search (the solution when it is unique).
 std::optional<Grid> Solve(const Grid& values);
 
+// A set of techniques: bit t for Technique t.
+using TechniqueSet = std::uint64_t;
+constexpr TechniqueSet Only(Technique t) {
+    return TechniqueSet{1} << static_cast<int>(t);
+}
+
 // The rating of a puzzle: the value of its hardest step.
 struct Rating {
     Technique hardest = Technique::NakedSingle;
     int value = 0;  // tenths: the hardest step's rating
     int steps = 0;
-    bool solved = false;   // false when the puzzle has no solution (or the rating stopped)
-    bool stopped = false;  // a step above the ceiling was needed: `value` is that step's
+    bool solved = false;    // false when the puzzle has no solution (or the rating stopped)
+    bool stopped = false;   // a step above the ceiling was needed: `value` is that step's
+    TechniqueSet used = 0;  // the techniques of the path
 };
 inline constexpr int NoCeiling = INT_MAX;
 
@@ -207,6 +214,9 @@ inline constexpr int NoCeiling = INT_MAX;
 // are used when the givens have one solution. With a ceiling, stops at the first step rated
 // above it.
 Rating Rate(const Grid& puzzle, int ceiling = NoCeiling);
+// The same path, with only the techniques up to `last` (table order) tried: a puzzle that needs
+// a later one stops there, unsolved and stopped, without the harder finders being run.
+Rating RateUpTo(const Grid& puzzle, Technique last);
 
 // "6.6" (for scripts) and "6,6" (for the player) from tenths.
 std::string RatingNumber(int tenths, char separator);
