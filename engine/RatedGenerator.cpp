@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/RatedGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+#include "engine/Search.h"
+
+namespace RatedGenerator {
+
+namespace {
+
+using Techniques::Family;
+
+TechniqueSet FamilySet(std::initializer_list<Family> families) {
+    TechniqueSet set = 0;
+    for (const Techniques::Entry& e : Techniques::Table())
+        for (Family f : families)
+            if (e.family == f) set |= Techniques::Only(e.id);
+    return set;
+}
+
+// Every technique from the first of the table up to t.
+TechniqueSet UpTo(Technique t) {
+    return (Techniques::Only(t) << 1) - 1;
+}
+
+constexpr int MaxRating = 120;
+constexpr int UsualFewest = 24;
+constexpr int UsualMost = 32;
+
+}  // namespace
+
+Target ForBand(Band band) {
+    const TechniqueSet singles = FamilySet({Family::Singles});
+    Target t;
+    t.minimal = false;
+    switch (band) {
+        case Band::Beginner:
+        case Band::Easy:
+            t.last = Technique::HiddenSingle;
+            t.allowed = t.needed = singles;
+            t.high = Techniques::EntryOf(Technique::HiddenSingle).rating;
+            if (band == Band::Beginner) {
+                t.minGivens = 32;
+                t.maxGivens = 40;
+            } else {
+                t.maxGivens = 31;
+            }
+            break;
+        case Band::Medium:
+            t.last = Technique::HiddenTriple;
+            t.needed = FamilySet({Family::Intersections}) | Techniques::Only(Technique::NakedPair) |
+                       Techniques::Only(Technique::HiddenPair) |
+                       Techniques::Only(Technique::NakedTriple) |
+                       Techniques::Only(Technique::HiddenTriple);
+            t.allowed = singles | t.needed;
+            t.high = Techniques::EntryOf(Technique::HiddenTriple).rating;
+            break;
+        case Band::Hard:
+            t.last = Technique::Aic;
+            t.allowed = UpTo(Technique::Aic);
+            t.needed = FamilySet({Family::Fish, Family::SingleDigit, Family::Wings,
+                                  Family::Uniqueness, Family::Colouring, Family::Chains});
+            break;
+        case Band::Expert:
+            t.last = Technique::Aic;
+            t.allowed = UpTo(Technique::Aic);
+            t.needed = FamilySet({Family::Chains});
+            break;
+        case Band::Diabolical:
+            t.last = Technique::ContradictionForcing;
+            t.allowed = UpTo(Technique::ContradictionForcing);
+            t.needed = FamilySet({Family::Forcing});
+            break;
+    }
+    return t;
+}
+
+Target ForRating(int low, int high) {
+    Target t;
+    t.low = low;
+    t.high = high;
+    t.last = Technique::NakedSingle;
+    for (const Techniques::Entry& e : Techniques::Table())
+        if (e.rating <= high) t.last = e.id;
+    return t;
+}
+
+Target ForTechnique(Technique technique) {
+    Target t;
+    t.low = 0;
+    t.high = MaxRating;
+    t.last = technique;
+    t.allowed = UpTo(technique);
+    t.hardest = technique;
+    return t;
+}
+
+std::optional<Band> BandOfLevel(int level) {
+    if (level < 4 || level > 7) return std::nullopt;
+    return static_cast<Band>(7 - level);
+}
+
+std::string_view BandName(Band band) {
+    static constexpr std::array<std::string_view, BandCount> Names = {
+        "Débutant", "Facile", "Moyen", "Difficile", "Expert", "Diabolique"};
+    return Names[static_cast<std::size_t>(band)];
+}
+
+namespace {
+
+// Within the target as far as the dig goes: solved with the techniques it may take, not rated
+// above it. A further given taken away can only keep it there or leave it.
+bool Admissible(const Target& t, const Techniques::Rating& r) {
+    return r.solved && r.value <= t.high && (r.used & ~t.allowed) == 0;
+}
+
+}  // namespace
+
+bool Fits(const Target& t, const Techniques::Rating& r, int givens) {
+    return Admissible(t, r) && r.value >= t.low && (r.used & t.needed) != 0 &&
+           (!t.hardest || r.hardest == *t.hardest) && givens >= t.minGivens &&
+           givens <= t.maxGivens;
+}
+
+namespace {
+
+// A random complete grid: three blocks that share no row or column take random permutations,
+// the search completes them, and the digits are relabelled at random.
+Grid CompleteGrid(Draws& draws) {
+    Grid g{};
+    for (const int block : {0, 4, 8}) {
+        std::array<std::uint8_t, 9> digits{1, 2, 3, 4, 5, 6, 7, 8, 9};
+        for (int i = 8; i > 0; --i)
+            std::swap(digits[static_cast<std::size_t>(i)],
+                      digits[static_cast<std::size_t>(draws.Below(i + 1))]);
+        for (int k = 0; k < 9; ++k)
+            g[static_cast<std::size_t>(Squares::InBlock(block, k))] =
+                digits[static_cast<std::size_t>(k)];
+    }
+    return *Search::Solve(g);  // three independent blocks always complete
+}
+
+std::array<int, 81> Shuffled(Draws& draws) {
+    std::array<int, 81> order{};
+    std::iota(order.begin(), order.end(), 0);
+    for (int i = 80; i > 0; --i)
+        std::swap(order[static_cast<std::size_t>(i)],
+                  order[static_cast<std::size_t>(draws.Below(i + 1))]);
+    return order;
+}
+
+// True when every given is needed: without any one of them the puzzle has another solution.
+bool Minimal(Grid givens) {
+    for (auto& g : givens) {
+        if (!g) continue;
+        const std::uint8_t digit = g;
+        g = 0;
+        const bool needed = Search::Count(givens, 2) != 1;
+        g = digit;
+        if (!needed) return false;
+    }
+    return true;
+}
+
+// One dig of a complete grid. Fills puzzle and returns true when it meets the target; false
+// also when Stop said so (stopped is then set).
+bool Dig(const Target& t, Draws& draws, Puzzle& puzzle, bool& stopped) {
+    puzzle.solution = CompleteGrid(draws);
+    Grid& givens = puzzle.givens;
+    givens = puzzle.solution;
+    int count = 81;
+    // Kept at the first fit with no more givens than a count drawn within the target's (by
+    // default a count players find usual), unless minimal.
+    const int fewest = t.maxGivens < 81 ? t.minGivens : std::max(t.minGivens, UsualFewest);
+    const int most = t.maxGivens < 81 ? t.maxGivens : std::max(fewest, UsualMost);
+    const int keepAt = t.minimal ? t.minGivens - 1 : fewest + draws.Below(most - fewest + 1);
+    Techniques::Rating rating = Techniques::RateUpTo(givens, t.last);
+    for (const int square : Shuffled(draws)) {
+        if (count <= t.minGivens) break;
+        if (draws.Stop()) {
+            stopped = true;
+            return false;
+        }
+        const std::uint8_t digit = givens[static_cast<std::size_t>(square)];
+        givens[static_cast<std::size_t>(square)] = 0;
+        if (Search::Count(givens, 2) != 1) {
+            givens[static_cast<std::size_t>(square)] = digit;
+            continue;
+        }
+        const Techniques::Rating r = Techniques::RateUpTo(givens, t.last);
+        if (!Admissible(t, r)) {
+            givens[static_cast<std::size_t>(square)] = digit;
+            continue;
+        }
+        rating = r;
+        --count;
+        if (count <= keepAt && Fits(t, rating, count)) break;
+    }
+    puzzle.rating = rating;
+    return Fits(t, rating, count) && (!t.minimal || Minimal(givens));
+}
+
+}  // namespace
+
+std::optional<Puzzle> Generate(const Target& target, Draws& draws) {
+    Puzzle puzzle;
+    for (;;) {
+        ++puzzle.candidates;
+        bool stopped = false;
+        if (Dig(target, draws, puzzle, stopped)) return puzzle;
+        if (stopped || draws.Stop()) return std::nullopt;
+    }
+}
+
+std::string Label(std::string_view level, const Techniques::Rating& rating) {
+    return std::string(level) + " \u2013 " + Techniques::RatingNumber(rating.value, ',') + " " +
+           std::string(Techniques::Name(rating.hardest));
+}
+
+}  // namespace RatedGenerator
