@@ -22,6 +22,17 @@ int LevelSetting() {
     return Conversions::ToInteger(IniParamProcs::ReadSetting("Options", "LevelValue", "5"));
 }
 
+bool RatedLevelsSetting() {
+    if (gEngine.overrides.ratedLevels) return *gEngine.overrides.ratedLevels;
+    // Any value but a number other than 0 keeps the levels as clue counts.
+    try {
+        return Conversions::ToInteger(IniParamProcs::ReadSetting("Options", "RatedLevels", "0")) !=
+               0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // Squares 1..81 as bits 0..80.
 struct SquareSet {
     std::uint64_t lo = 0, hi = 0;
@@ -212,11 +223,53 @@ void MarkClues(const SquareSet& clues, bool withTexts) {
     }
 }
 
+// The engine's draws and its progress window, as the rated generator asks for them.
+class EngineDraws final : public RatedGenerator::Draws {
+public:
+    int Below(int n) override { return DrawUpTo(Random(), n) - 1; }
+    bool Stop() override {
+        Platform::Current().YieldToUi();
+        ProgressSink* sink = gEngine.sink;
+        if (sink) sink->SetProgress(static_cast<float>(++mSteps % 100));
+        return !sink || !sink->ProgressVisible();
+    }
+
+private:
+    long long mSteps = 0;
+};
+
 }  // namespace
 
 namespace detail {
 
 using namespace internal;
+
+std::optional<RatedGenerator::Band> RatedBand() {
+    if (gEngine.overrides.band) return gEngine.overrides.band;
+    if (!RatedLevelsSetting()) return std::nullopt;
+    return RatedGenerator::BandOfLevel(LevelSetting());
+}
+
+bool MakeRatedPuzzle(RatedGenerator::Band band) {
+    ClearRanges();
+    EngineDraws draws;
+    const auto puzzle = RatedGenerator::Generate(RatedGenerator::ForBand(band), draws);
+    if (!puzzle) {
+        gEngine.cancelled = true;
+        return true;
+    }
+    gEngine.stats.rejectedCandidates += puzzle->candidates - 1;
+    const Sheet& answer = AnswerCells();
+    SquareSet clues;
+    for (int s = 1; s <= 81; ++s) {
+        const auto at = static_cast<std::size_t>(s - 1);
+        answer[s]->SetValue(std::to_string(puzzle->solution[at]));
+        if (puzzle->givens[at]) clues.Add(s);
+    }
+    MarkClues(clues, true);
+    gEngine.lastRated = RatedCreation{band, puzzle->rating};
+    return true;
+}
 
 void ChooseClues() {
     const ClueChoice choice = DrawClues();

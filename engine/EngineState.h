@@ -204,6 +204,7 @@ struct EngineState {
     Overrides overrides;
     Statistics stats;
     RandomSource* random = nullptr;  // nullptr: the clock-seeded generator
+    std::optional<RatedCreation> lastRated;
 
     Clock::duration fillLimit = std::chrono::minutes(1);
     Clock::time_point (*now)() = nullptr;  // nullptr: the steady clock

@@ -91,6 +91,8 @@ bool CreateSheet(RangeClass& clues, RangeClass& answer) {
     RunScope run;
     internal::UseRanges(&clues, &answer);
     gEngine.cancelled = false;
+    gEngine.lastRated.reset();
+    if (const auto band = detail::RatedBand()) return detail::MakeRatedPuzzle(*band);
     {
         struct GridFill {
             GridFill() { gEngine.shadowFromStart = false; }
@@ -105,6 +107,10 @@ bool CreateSheet(RangeClass& clues, RangeClass& answer) {
     }
     internal::WriteBoardToAnswer();
     return detail::MakePuzzle();
+}
+
+std::optional<RatedCreation> LastRatedCreation() {
+    return gEngine.lastRated;
 }
 
 }  // namespace ExcelProcs

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/RatedGenerator.h"
+
 class RangeClass;
 
 // The solving and generation engine. It keeps one engine state for the whole program, so runs
@@ -46,8 +48,18 @@ bool Running();
 bool SolveSheet(RangeClass& problem, RangeClass& answer);
 // Generates a puzzle: clues bold and locked in clues, the full solution in answer. True also
 // when the user cancelled (read Cancelled); the exact count accepts the puzzle, so no
-// attempt-limit question is asked and the result is never false.
+// attempt-limit question is asked and the result is never false. With "RatedLevels" set (or a
+// band in the overrides) the level is a band of reasoning and the puzzle comes from the rated
+// generator.
 bool CreateSheet(RangeClass& clues, RangeClass& answer);
+
+// The band and rating of the last puzzle CreateSheet made by its band, or nothing when the last
+// one came by clue count.
+struct RatedCreation {
+    RatedGenerator::Band band = RatedGenerator::Band::Medium;
+    Techniques::Rating rating;
+};
+std::optional<RatedCreation> LastRatedCreation();
 
 // True once the last solver run found the progress window hidden.
 bool Cancelled();
@@ -100,6 +112,8 @@ RandomSource* CurrentRandomSource();
 struct Overrides {
     std::optional<int> level;
     std::optional<double> resolLoop;
+    std::optional<bool> ratedLevels;           // "RatedLevels"
+    std::optional<RatedGenerator::Band> band;  // this band, whatever the level and setting
 };
 void SetOverrides(const Overrides& overrides);
 const Overrides& CurrentOverrides();
@@ -193,6 +207,12 @@ void ChooseClues();
 bool MakePuzzle();
 void SeedBlocks();
 void FillBlockRandomly(int b);
+// The band a generation is to meet: the overrides' band, else with "RatedLevels" set that of
+// the level; nothing for the generation by clue count.
+std::optional<RatedGenerator::Band> RatedBand();
+// A puzzle of the band from the rated generator, into both ranges; between two steps the
+// window is live and read, and Annuler stops as it does for the clue count.
+bool MakeRatedPuzzle(RatedGenerator::Band band);
 
 // The fill's time limit (one minute) and its clock (nullptr: the steady clock), for tests that
 // must not wait for it.
