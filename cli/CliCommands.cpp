@@ -21,6 +21,7 @@
 #include "cli/WorkerPool.h"
 #include "document/GridFileCodec.h"
 #include "engine/ExcelProcs.h"
+#include "engine/RatedGenerator.h"
 #include "engine/Search.h"
 #include "model/EngineHandOver.h"
 #include "services/Conversions.h"
@@ -79,6 +80,23 @@ Options:
                      technique T or a harder one (but no guessing, unless T is
                      guess), at most 100000 tries per puzzle. T is one of
 @TECHNIQUES@
+  --rating A-B       generate: puzzles whose rating (as rate gives it) lies from A
+                     to B, both from 1.0 to 12.0, as in 4.0-5.5: a complete grid
+                     is dug square by square while the solution stays unique and
+                     the rating stays at most B, and kept once it reaches A.
+  --technique T      generate: puzzles whose hardest step is technique T (one of
+                     the keys above).
+  --rated            generate: the level is a band of techniques instead of a
+                     clue count: 7 singles only, 32 givens or more; 6 singles
+                     only, 31 givens or fewer; 5 an intersection or a pair or
+                     triple and nothing harder; 4 a fish, wing, single-digit
+                     pattern, colouring, uniqueness step or chain, and no
+                     forcing chain or guess (the setting RatedLevels in Corvane).
+  --minimal          generate, with --rating or --technique: only puzzles from
+                     which no given can be taken without a second solution.
+  --max-seconds S    generate, with --rating, --technique or --rated: give a
+                     puzzle up after S seconds (default 60), say so on standard
+                     error and go on with the next.
   --max-questions K  generate, solve: the engine asks whether to go on after a
                      series of failed attempts; answer yes K times per puzzle
                      (default 100), then no, which ends that puzzle.
@@ -118,8 +136,8 @@ Exit status:
   0  every puzzle was solved (one with several solutions too), generated,
      rated or explained, or (check) is unique
   1  a puzzle stayed unsolved, invalid or without solution, a generation was
-     abandoned, (check) a puzzle is not unique, or (rate, explain) a puzzle
-     has no solution
+     abandoned (one line on standard error each), (check) a puzzle is not
+     unique, or (rate, explain) a puzzle has no solution
   2  bad usage, unreadable or refused input, or unwritable output (with a
      message on standard error)
 )";
@@ -163,6 +181,11 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> cv3;
     std::optional<Techniques::Technique> minRating;
+    std::optional<std::pair<int, int>> rating;  // tenths
+    std::optional<Techniques::Technique> technique;
+    bool rated = false;
+    bool minimal = false;
+    long maxSeconds = 60;
     bool stats = false;
     bool json = false;
     long maxQuestions = 100;
@@ -189,6 +212,35 @@ Techniques::Technique ParseMinRating(const std::string& text) {
                      "'"};
 }
 
+// "4.0-5.5" (or with commas) in tenths, from 1.0 to 12.0.
+std::pair<int, int> ParseRatingRange(const std::string& text) {
+    const auto tenths = [&](std::string part) -> std::optional<int> {
+        std::replace(part.begin(), part.end(), ',', '.');
+        const std::size_t dot = part.find('.');
+        const std::string whole = part.substr(0, dot);
+        const std::string tenth = dot == part.npos ? "0" : part.substr(dot + 1);
+        if (whole.empty() || whole.size() > 2 || tenth.size() != 1) return std::nullopt;
+        if (!std::all_of(whole.begin(), whole.end(), ::isdigit) || !::isdigit(tenth[0]))
+            return std::nullopt;
+        return std::stoi(whole) * 10 + (tenth[0] - '0');
+    };
+    const std::size_t dash = text.find('-');
+    const auto low = dash == text.npos ? std::nullopt : tenths(text.substr(0, dash));
+    const auto high = dash == text.npos ? std::nullopt : tenths(text.substr(dash + 1));
+    if (!low || !high || *low < 10 || *high > 120 || *low > *high)
+        throw UsageError{
+            "--rating needs a range A-B of ratings from 1.0 to 12.0, A not above "
+            "B, as in 4.0-5.5, not '" +
+            text + "'"};
+    return {*low, *high};
+}
+
+Techniques::Technique ParseTechnique(const std::string& text) {
+    if (const auto t = Techniques::FromKey(text)) return *t;
+    throw UsageError{"--technique needs a technique (" + CliRating::KeyList() + "), not '" + text +
+                     "'"};
+}
+
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -209,14 +261,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 o.json = true;
                 continue;
             }
-            if (name == "--stats") {
-                if (value) throw UsageError{"--stats takes no value"};
-                o.stats = true;
+            if (name == "--stats" || name == "--rated" || name == "--minimal") {
+                if (value) throw UsageError{name + " takes no value"};
+                (name == "--stats" ? o.stats : name == "--rated" ? o.rated : o.minimal) = true;
                 continue;
             }
-            static const char* const valued[] = {"--level",      "--count",         "--seed",
-                                                 "--cv3",        "--max-questions", "--resol-loop",
-                                                 "--min-rating", "--jobs"};
+            static const char* const valued[] = {"--level",       "--count",         "--seed",
+                                                 "--cv3",         "--max-questions", "--resol-loop",
+                                                 "--jobs",        "--rating",        "--technique",
+                                                 "--max-seconds", "--min-rating"};
             if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
                 throw UsageError{"unknown option " + name};
             if (!value) {
@@ -235,6 +288,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 o.minRating = ParseMinRating(*value);
             else if (name == "--jobs")
                 o.jobs = ParseInteger<int>(name, *value, 1, MaxJobs);
+            else if (name == "--rating")
+                o.rating = ParseRatingRange(*value);
+            else if (name == "--technique")
+                o.technique = ParseTechnique(*value);
+            else if (name == "--max-seconds")
+                o.maxSeconds = ParseInteger<long>(name, *value, 1, 86400);
             else if (name == "--max-questions")
                 o.maxQuestions = ParseInteger<long>(name, *value, 0, 1000000000);
             else
@@ -258,8 +317,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
     const bool generate = o.command == "generate";
     const bool check = o.command == "check";
     if (generate && o.file) throw UsageError{"generate reads no input"};
-    if (!generate && (o.level || o.count != 1 || o.cv3 || o.minRating))
-        throw UsageError{"--level, --count, --cv3 and --min-rating belong to generate"};
+    if (!generate && (o.level || o.count != 1 || o.cv3 || o.minRating || o.rating || o.technique ||
+                      o.rated || o.minimal || o.maxSeconds != 60))
+        throw UsageError{
+            "--level, --count, --cv3, --min-rating, --rating, --technique, --rated, "
+            "--minimal and --max-seconds belong to generate"};
+    if ((o.rating ? 1 : 0) + (o.technique ? 1 : 0) + (o.rated ? 1 : 0) + (o.minRating ? 1 : 0) > 1)
+        throw UsageError{"--rating, --technique, --rated and --min-rating exclude each other"};
+    if (o.minimal && !o.rating && !o.technique)
+        throw UsageError{"--minimal goes with --rating or --technique"};
+    if ((o.rating || o.technique) && o.level)
+        throw UsageError{"--rating and --technique need no --level"};
     if (o.command == "rate" && (o.seed || o.resolLoop || o.maxQuestions != 100 || o.jobs != 1))
         throw UsageError{"rate takes no option besides --stats and its input"};
     if (o.json && o.command != "explain") throw UsageError{"--json belongs to explain"};
@@ -302,13 +370,18 @@ bool InputPuzzles(const Options& o, const std::string& text,
 }
 
 // A progress window that is always shown: nobody cancels a command-line run.
+using Clock = std::chrono::steady_clock;
+
+// Shown until the puzzle's time is up (never, unless a limit was set).
 class ShownProgress final : public ExcelProcs::ProgressSink {
 public:
-    bool ProgressVisible() const override { return true; }
+    bool ProgressVisible() const override { return !mDeadline || Clock::now() < *mDeadline; }
     void SetProgress(float) override {}
-};
+    void SetDeadline(std::optional<Clock::time_point> deadline) { mDeadline = deadline; }
 
-using Clock = std::chrono::steady_clock;
+private:
+    std::optional<Clock::time_point> mDeadline;
+};
 
 // Installs the tool's platform, progress, random source and settings for one run, and puts
 // back what was there before. With a seed, puzzle i draws from a generator seeded with seed + i,
@@ -322,6 +395,7 @@ public:
         mOverrides = ExcelProcs::CurrentOverrides();
         mRandom = ExcelProcs::CurrentRandomSource();
         mSeed = o.seed;
+        if (o.rated || o.rating || o.technique) mLimit = std::chrono::seconds(o.maxSeconds);
         // Workers without a seed still draw apart: one seed from the clock, shared out.
         if (!mSeed && o.jobs > 1)
             mSeed = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
@@ -344,8 +418,11 @@ public:
             mSeeded.emplace(*mSeed + static_cast<std::uint64_t>(i));
             ExcelProcs::SetRandomSource(&*mSeeded);
         }
+        if (mLimit) mProgress.SetDeadline(Clock::now() + *mLimit);
         return mMessages;
     }
+    // True once the puzzle's time is up.
+    bool TimeUp() const { return !mProgress.ProgressVisible(); }
     // What the engine said during the puzzle.
     std::string Messages() const { return mMessages.str(); }
 
@@ -354,6 +431,7 @@ private:
     Platform::IPlatform* mPrevious = nullptr;
     ExcelProcs::ProgressSink* mSink = nullptr;
     ShownProgress mProgress;
+    std::optional<Clock::duration> mLimit;
     ExcelProcs::Overrides mOverrides;
     std::optional<std::uint64_t> mSeed;
     std::optional<ExcelProcs::StreamRandom> mSeeded;
@@ -426,6 +504,8 @@ void ApplySettings(const Options& o, bool needLevel) {
             overrides.level = level;
         }
     }
+    // Bands only when asked for: the same seed gives the same puzzle whatever the settings say.
+    overrides.ratedLevels = o.rated;
     overrides.resolLoop =
         o.resolLoop
             ? static_cast<double>(*o.resolLoop)
@@ -471,7 +551,9 @@ PuzzleReport Reported(EngineSession& session, long i, F work) {
     std::ostream& messages = session.StartPuzzle(i);
     const ExcelProcs::Statistics before = ExcelProcs::Stats();
     work(report, messages);
+    const ExcelProcs::Statistics own = report.stats;
     report.stats = Since(before, ExcelProcs::Stats());
+    AddTo(report.stats, own);
     report.err = session.Messages() + report.err;
     report.milliseconds = Milliseconds(Clock::now() - start);
     return report;
@@ -511,15 +593,97 @@ int RunPuzzles(const Options& o, long count, const PuzzleWork& work, std::ostrea
     return status;
 }
 
+// --cv3: the one puzzle goes to the file instead of the output.
+struct Cv3Writer {
+    const Options& o;
+    std::ostream& err;
+    bool failed = false;
+
+    Cv3Writer(const Options& options, std::ostream& errors) : o(options), err(errors) {}
+    std::function<bool(const PuzzleReport&)> Print() {
+        return [this](const PuzzleReport& r) {
+            if (!o.cv3) return false;
+            if (r.out.empty()) return true;
+            std::string error;
+            std::vector<PuzzleReader::Puzzle> read;
+            if (!PuzzleReader::ReadPuzzles(r.out, read, error) || read.size() != 1) return true;
+            const PuzzleReader::Puzzle& puzzle = read[0];
+            GridFileCodec::Squares squares{};
+            for (std::size_t s = 0; s < squares.size(); ++s) {
+                squares[s].value = puzzle[s];
+                squares[s].locked = puzzle[s] != 0;
+            }
+            if (!FilesPaths::WriteFileAtomic(*o.cv3, GridFileCodec::FileText(squares))) {
+                err << "corvane-cli: cannot write " << *o.cv3 << '\n';
+                failed = true;
+            }
+            return true;
+        };
+    }
+};
+
+// The rated generator's draws, from the engine's source (seeded per puzzle with --seed), until
+// the puzzle's time is up.
+class SessionDraws final : public RatedGenerator::Draws {
+public:
+    explicit SessionDraws(const EngineSession& session) : mSession(session) {}
+    int Below(int n) override { return ExcelProcs::detail::RandomBetween(0, n - 1); }
+    bool Stop() override { return mSession.TimeUp(); }
+
+private:
+    const EngineSession& mSession;
+};
+
+RatedGenerator::Target TargetOf(const Options& o) {
+    RatedGenerator::Target t = o.rating
+                                   ? RatedGenerator::ForRating(o.rating->first, o.rating->second)
+                                   : RatedGenerator::ForTechnique(*o.technique);
+    t.minimal = o.minimal;
+    return t;
+}
+
+std::string TargetText(const Options& o) {
+    if (o.technique)
+        return "no puzzle whose hardest step is " + std::string(Techniques::Key(*o.technique));
+    if (o.rating)
+        return "no puzzle rated " + Techniques::RatingNumber(o.rating->first, '.') + "-" +
+               Techniques::RatingNumber(o.rating->second, '.');
+    return "no puzzle in the band of the level";
+}
+
+// --rating and --technique: puzzles of the rated generator alone.
+int GenerateByRating(const Options& o, std::ostream& out, std::ostream& err) {
+    CliPlatform platform(err, o.maxQuestions);
+    EngineSession session(platform, o);
+    const RatedGenerator::Target target = TargetOf(o);
+    const auto work = [&](long i) {
+        return Reported(session, i, [&](PuzzleReport& r, std::ostream& messages) {
+            SessionDraws draws(session);
+            const auto puzzle = RatedGenerator::Generate(target, draws);
+            if (!puzzle) {
+                messages << "corvane-cli: puzzle " << i + 1 << " abandoned after " << o.maxSeconds
+                         << " s: " << TargetText(o) << '\n';
+                r.status = ExitUnsolved;
+                return;
+            }
+            r.stats.rejectedCandidates = puzzle->candidates - 1;
+            r.out = PuzzleReader::PuzzleLine(puzzle->givens) + '\n';
+        });
+    };
+    Cv3Writer cv3(o, err);
+    const int status = RunPuzzles(o, o.count, work, out, err, cv3.Print());
+    return cv3.failed ? ExitUsage : status;
+}
+
 int Generate(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.rating || o.technique) return GenerateByRating(o, out, err);
     ApplySettings(o, true);
     CliPlatform platform(err, o.maxQuestions);
     EngineSession session(platform, o);
-    bool cv3Failed = false;
     const auto work = [&](long i) {
         return Reported(session, i, [&](PuzzleReport& r, std::ostream& messages) {
             EngineHandOver::Creation creation = EngineHandOver::Create();
-            bool created = creation.created;
+            bool created = creation.created && !creation.cancelled;
             bool outOfTries = false;
             if (created && o.minRating) {
                 const Rated rated = GenerateRated(*o.minRating, creation);
@@ -527,7 +691,10 @@ int Generate(const Options& o, std::ostream& out, std::ostream& err) {
                 outOfTries = rated == Rated::OutOfTries;
             }
             if (!created) {
-                if (outOfTries)
+                if (creation.cancelled)
+                    messages << "corvane-cli: puzzle " << i + 1 << " abandoned after "
+                             << o.maxSeconds << " s: " << TargetText(o) << '\n';
+                else if (outOfTries)
                     messages << "corvane-cli: puzzle " << i + 1 << " abandoned: no puzzle of "
                              << MinRatingTries << " tries needed " << Techniques::Key(*o.minRating)
                              << '\n';
@@ -541,28 +708,9 @@ int Generate(const Options& o, std::ostream& out, std::ostream& err) {
             r.out = PuzzleReader::PuzzleLine(CluesOf(creation)) + '\n';
         });
     };
-    // --cv3: the one puzzle goes to the file instead.
-    const auto print = [&](const PuzzleReport& r) {
-        if (!o.cv3) return false;
-        if (r.out.empty()) return true;
-        PuzzleReader::Puzzle puzzle{};
-        std::string error;
-        std::vector<PuzzleReader::Puzzle> read;
-        if (!PuzzleReader::ReadPuzzles(r.out, read, error) || read.size() != 1) return true;
-        puzzle = read[0];
-        GridFileCodec::Squares squares{};
-        for (std::size_t s = 0; s < squares.size(); ++s) {
-            squares[s].value = puzzle[s];
-            squares[s].locked = puzzle[s] != 0;
-        }
-        if (!FilesPaths::WriteFileAtomic(*o.cv3, GridFileCodec::FileText(squares))) {
-            err << "corvane-cli: cannot write " << *o.cv3 << '\n';
-            cv3Failed = true;
-        }
-        return true;
-    };
-    const int status = RunPuzzles(o, o.count, work, out, err, print);
-    return cv3Failed ? ExitUsage : status;
+    Cv3Writer cv3(o, err);
+    const int status = RunPuzzles(o, o.count, work, out, err, cv3.Print());
+    return cv3.failed ? ExitUsage : status;
 }
 
 // Where a puzzle came from, for the messages: its line, or the grid file.

@@ -3,10 +3,12 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "cli/CliCommands.h"
@@ -62,10 +64,11 @@ TEST(CliUsage, HelpDocumentsEveryCommandOptionAndStatus) {
     const Result r = RunCli({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* word :
-         {"generate",  "solve",   "check",           "--level",      "--count",
-          "--seed",    "--cv3",   "--max-questions", "--resol-loop", "--stats",
-          "median_ms", "p90_ms",  "no_solution",     "unique",       "multiple",
-          "none",      "invalid", "Exit status",     "LevelValue",   "ResolLoop"})
+         {"generate",  "solve",       "check",           "--level",      "--count",
+          "--seed",    "--cv3",       "--max-questions", "--resol-loop", "--stats",
+          "median_ms", "p90_ms",      "no_solution",     "unique",       "multiple",
+          "none",      "invalid",     "Exit status",     "LevelValue",   "ResolLoop",
+          "--rating",  "--technique", "--rated",         "--minimal",    "--max-seconds"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     EXPECT_EQ(RunCli({"solve", "-h"}).status, 0);
 }
@@ -92,6 +95,18 @@ TEST(CliUsage, BadUsageExitsWithTwoAndSaysWhy) {
         {{"check", "--jobs=257"}, "--jobs needs an integer from 1 to 256"},
         {{"rate", "--jobs", "2"}, "rate takes no option besides --stats"},
         {{"solve", "--stats=1"}, "--stats takes no value"},
+        {{"generate", "--rating", "5.5-4.0"}, "--rating needs a range A-B"},
+        {{"generate", "--rating", "4-"}, "--rating needs a range A-B"},
+        {{"generate", "--rating", "0.5-2.0"}, "--rating needs a range A-B"},
+        {{"generate", "--rating", "4.25-5.0"}, "--rating needs a range A-B"},
+        {{"generate", "--technique", "x-wings"}, "--technique needs a technique"},
+        {{"generate", "--rating", "4.0-5.0", "--technique", "x-wing"}, "exclude each other"},
+        {{"generate", "--rated", "--min-rating", "x-wing"}, "exclude each other"},
+        {{"generate", "--minimal"}, "--minimal goes with --rating or --technique"},
+        {{"generate", "--technique", "x-wing", "--level", "5"}, "need no --level"},
+        {{"generate", "--max-seconds", "0"}, "--max-seconds needs an integer from 1"},
+        {{"generate", "--rated=1"}, "--rated takes no value"},
+        {{"rate", "--rated"}, "belong to generate"},
     };
     for (const Case& c : cases) {
         const Result r = RunCli(c.args);
@@ -401,6 +416,97 @@ TEST(CliGenerate, ASeedGivesThePuzzlesItAlwaysGave) {
 
 // Workers share the puzzles out; the output is in input order and the same whatever their
 // number, and each puzzle's message stays with it.
+int GivenCount(const std::string& line) {
+    return static_cast<int>(
+        std::count_if(line.begin(), line.end(), [](char c) { return c >= '1' && c <= '9'; }));
+}
+
+// "x-wing 3.2" as a technique key and a rating in tenths.
+std::pair<std::string, int> RatingOf(const std::string& line) {
+    const Result r = RunCli({"rate"}, line + "\n");
+    const std::size_t space = r.out.find(' ');
+    if (r.status != 0 || space == std::string::npos) return {r.out, -1};
+    const std::string number = r.out.substr(space + 1);
+    return {r.out.substr(0, space), std::stoi(number) * 10 + (number[number.find('.') + 1] - '0')};
+}
+
+TEST(CliGenerate, RatedLevelsAreBandsOfTechniques) {
+    const std::set<std::string> singles = {"naked-single", "hidden-single"};
+    const std::set<std::string> medium = {"pointing",    "claiming",     "naked-pair",
+                                          "hidden-pair", "naked-triple", "hidden-triple"};
+    const std::set<std::string> beyond = {"cell-forcing", "unit-forcing", "contradiction-forcing",
+                                          "guess"};
+    for (const char* level : {"7", "6", "5", "4"}) {
+        const Result r =
+            RunCli({"generate", "--rated", "--level", level, "--count", "5", "--seed", "21"});
+        ASSERT_EQ(r.status, 0) << level << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 5u);
+        for (const std::string& line : lines) {
+            EXPECT_EQ(SolutionCount::Count(GridOf(line), 2), 1) << line;
+            const auto [key, tenths] = RatingOf(line);
+            const int givens = GivenCount(line);
+            switch (level[0]) {
+                case '7':
+                    EXPECT_TRUE(singles.count(key) && givens >= 32) << line << " " << key;
+                    break;
+                case '6':
+                    EXPECT_TRUE(singles.count(key) && givens <= 31) << line << " " << key;
+                    break;
+                case '5':
+                    EXPECT_TRUE(medium.count(key)) << line << " " << key;
+                    break;
+                default:
+                    EXPECT_TRUE(tenths >= 32 && !beyond.count(key) && !medium.count(key) &&
+                                !singles.count(key))
+                        << line << " " << key;
+            }
+        }
+    }
+    // Without --rated the same seed gives the puzzle by clue count, whatever the settings say.
+    IniParamProcs::WriteSetting("Options", "RatedLevels", "0");
+    const std::string plain = RunCli({"generate", "--level", "7", "--seed", "3"}).out;
+    IniParamProcs::WriteSetting("Options", "RatedLevels", "1");
+    EXPECT_EQ(RunCli({"generate", "--level", "7", "--seed", "3"}).out, plain);
+    IniParamProcs::WriteSetting("Options", "RatedLevels", "0");
+    EXPECT_GE(GivenCount(plain), 46);
+}
+
+TEST(CliGenerate, ARatingRangeOrATechniqueIsMet) {
+    struct Case {
+        std::vector<std::string> args;
+        int low, high;
+        const char* key;  // the hardest step, or nullptr
+    };
+    const Case cases[] = {
+        {{"--rating", "4.0-5.5"}, 40, 55, nullptr},
+        {{"--rating", "2,6-3,0", "--minimal"}, 26, 30, nullptr},
+        {{"--technique", "x-wing"}, 32, 32, "x-wing"},
+        {{"--technique", "w-wing", "--minimal"}, 44, 44, "w-wing"},
+        {{"--technique", "aic"}, 65, 110, "aic"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"generate", "--count", "3", "--seed", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = RunCli(args);
+        ASSERT_EQ(r.status, 0) << c.args[1] << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 3u);
+        for (const std::string& line : lines) {
+            EXPECT_EQ(SolutionCount::Count(GridOf(line), 2), 1) << line;
+            const auto [key, tenths] = RatingOf(line);
+            EXPECT_GE(tenths, c.low) << c.args[1] << " " << line;
+            EXPECT_LE(tenths, c.high) << c.args[1] << " " << line;
+            if (c.key) {
+                EXPECT_EQ(key, c.key) << line;
+            }
+        }
+        // Workers make the same puzzles from the same seed.
+        args.insert(args.end(), {"--jobs", "3"});
+        EXPECT_EQ(RunCli(args).out, r.out) << c.args[1];
+    }
+}
+
 TEST(CliJobs, AnyNumberOfWorkersGivesTheOutputOfOne) {
     const std::vector<std::string> two = SetLines("two_solutions.txt");
     const std::vector<std::string> none = SetLines("unsolvable.txt");
