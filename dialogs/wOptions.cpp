@@ -290,6 +290,10 @@ void wOptions::BuildLevelPage(QFrame* page) {
     lower->addWidget(cboResolLoop, 0, Qt::AlignTop);
     lower->addStretch();
     rows->addLayout(lower);
+    rows->addSpacing(8);
+    chkRatedLevels = new QCheckBox(U("Choisir les grilles selon les techniques nécessaires"), page);
+    chkRatedLevels->setObjectName("chkRatedLevels");
+    rows->addWidget(chkRatedLevels);
     rows->addStretch();
 }
 
@@ -338,7 +342,8 @@ void wOptions::ReadSettings() {
         {"LinesWidth", "0", chkLinesWidth},
         {"NoSplash", "0", chkNoSplash},
         {"ConfigOnNew", "1", chkConfigOnNew},
-        {"LevelAsk", "0", chkLevelAsk}};
+        {"LevelAsk", "0", chkLevelAsk},
+        {"RatedLevels", "0", chkRatedLevels}};
     for (const auto& [key, fallback, box] : checks)
         box->setChecked(Conversions::ToInteger(read(key, fallback)) != 0);
 
@@ -427,6 +432,7 @@ void wOptions::WriteSettings() {
     WriteSetting("Options", "NoSplash", Conversions::BoolText(chkNoSplash->isChecked()));
     WriteSetting("Options", "ConfigOnNew", Conversions::BoolText(chkConfigOnNew->isChecked()));
     WriteSetting("Options", "LevelAsk", Conversions::BoolText(chkLevelAsk->isChecked()));
+    WriteSetting("Options", "RatedLevels", Conversions::BoolText(chkRatedLevels->isChecked()));
     // After a load that stopped early the list has no choice; keep the stored one rather
     // than store -1, which would make the solver ask after every attempt.
     if (cboResolLoop->currentIndex() >= 0)

@@ -64,6 +64,8 @@ public:
     // Elements 4 "Difficile" .. 7 "Débutant"; 0..3 unused.
     std::array<QRadioButton*, 8> optLevelValue{};
     QComboBox* cboResolLoop = nullptr;
+    // "RatedLevels": a level is a band of the techniques a puzzle needs.
+    QCheckBox* chkRatedLevels = nullptr;
 
     // 1 "Ok", 0 "Annuler".
     std::array<QPushButton*, 2> cmdCommands{};

@@ -46,8 +46,9 @@ int SelectedLevel(const wOptions& d) {
     return 0;
 }
 
-const char* const OtherKeys[] = {"GridSize",    "MarginTop", "MarginLeft", "LinesWidth", "NoSplash",
-                                 "ConfigOnNew", "LevelAsk",  "ResolLoop",  "LevelValue"};
+const char* const OtherKeys[] = {"GridSize",   "MarginTop",   "MarginLeft", "LinesWidth",
+                                 "NoSplash",   "ConfigOnNew", "LevelAsk",   "ResolLoop",
+                                 "LevelValue", "RatedLevels"};
 
 }  // namespace
 
@@ -77,6 +78,9 @@ private slots:
         QVERIFY(!d.chkLinesWidth->isChecked());
         QVERIFY(!d.chkNoSplash->isChecked());
         QVERIFY(!d.chkLevelAsk->isChecked());
+        QVERIFY(!d.chkRatedLevels->isChecked());
+        QCOMPARE(d.chkRatedLevels->text(),
+                 QString("Choisir les grilles selon les techniques nécessaires"));
         QVERIFY(!d.chkColorChanged->isChecked());
         QCOMPARE(SelectedLevel(d), 5);
         QCOMPARE(d.cboResolLoop->currentText(), QString("10"));
@@ -117,7 +121,8 @@ private slots:
             {"Color_0", "8421504"}, {"Color_5", "0"},    {"Color_6", "16711680"},
             {"GridSize", "  9 cm"}, {"MarginTop", "0"},  {"MarginLeft", "12.5"},
             {"LinesWidth", "1"},    {"NoSplash", "2"},   {"ConfigOnNew", "0"},
-            {"LevelAsk", "1"},      {"LevelValue", "7"}, {"ResolLoop", "8"}};
+            {"LevelAsk", "1"},      {"LevelValue", "7"}, {"ResolLoop", "8"},
+            {"RatedLevels", "1"}};
         for (const auto& [key, value] : stored)
             WriteSetting("Options", key, value);
         wOptions d;
@@ -134,6 +139,7 @@ private slots:
         QVERIFY(d.chkNoSplash->isChecked());
         QVERIFY(!d.chkConfigOnNew->isChecked());
         QVERIFY(d.chkLevelAsk->isChecked());
+        QVERIFY(d.chkRatedLevels->isChecked());
         QCOMPARE(SelectedLevel(d), 7);
         QCOMPARE(d.cboResolLoop->currentText(), QString("90"));
     }
@@ -270,6 +276,7 @@ private slots:
         d.chkNoSplash->setChecked(true);
         d.chkConfigOnNew->setChecked(false);
         d.chkLevelAsk->setChecked(true);
+        d.chkRatedLevels->setChecked(true);
         d.cboResolLoop->setCurrentIndex(3);
         d.optLevelValue[6]->setChecked(true);
         d.show();
@@ -288,6 +295,7 @@ private slots:
         QCOMPARE(Option("LevelAsk"), std::string("1"));
         QCOMPARE(Option("ResolLoop"), std::string("3"));
         QCOMPARE(Option("LevelValue"), std::string("6"));
+        QCOMPARE(Option("RatedLevels"), std::string("1"));
         for (int i = 0; i < 7; ++i)
             QCOMPARE(Option(ColorSlots::Key(i)), std::string("absent"));
     }
@@ -312,7 +320,7 @@ private slots:
         const char* const colours[] = {"16777215", "65535", "0", "255", "0", "255", "0"};
         for (int i = 0; i < 7; ++i)
             QCOMPARE(Option(ColorSlots::Key(i)), std::string(colours[i]));
-        const char* const others[] = {"120", "15", "45", "0", "0", "1", "0", "0", "5"};
+        const char* const others[] = {"120", "15", "45", "0", "0", "1", "0", "0", "5", "0"};
         for (std::size_t k = 0; k < std::size(OtherKeys); ++k)
             QCOMPARE(Option(OtherKeys[k]), std::string(others[k]));
         QCOMPARE(d.result(), int(QDialog::Accepted));
