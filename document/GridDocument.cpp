@@ -6,9 +6,14 @@
 #include <filesystem>
 
 #include "document/GridFileCodec.h"
+#include "engine/ExcelProcs.h"
+#include "engine/RatedGenerator.h"
 #include "engine/SolutionCount.h"
+#include "engine/Techniques.h"
+#include "services/Conversions.h"
 #include "services/ErrorHandling.h"
 #include "services/FilesPaths.h"
+#include "services/IniParamProcs.h"
 #include "services/Platform.h"
 
 namespace {
@@ -230,6 +235,7 @@ void GridDocument::Reinit() {
 }
 
 void GridDocument::LoadGivens(const PuzzleText::Puzzle& puzzle) {
+    mGenerationLabel.clear();
     for (int i = 1; i <= 81; ++i) {
         clsCell& cell = CellAt(i);
         const int value = puzzle[static_cast<std::size_t>(i - 1)];
@@ -267,6 +273,31 @@ std::array<int, 81> GridDocument::Givens() const {
     return givens;
 }
 
+namespace {
+
+// The level the engine generated at: the band it met, else the stored level (or the one a
+// caller set instead), with the rating of the givens.
+std::string LabelOfCreation(const Techniques::Grid& givens) {
+    if (const auto rated = ExcelProcs::LastRatedCreation())
+        return RatedGenerator::Label(RatedGenerator::BandName(rated->band), rated->rating);
+    const std::optional<int> override = ExcelProcs::CurrentOverrides().level;
+    int level = 0;
+    try {
+        level =
+            override
+                ? *override
+                : Conversions::ToInteger(IniParamProcs::ReadSetting("Options", "LevelValue", "5"));
+    } catch (const std::exception&) {
+        return "";
+    }
+    const auto band = RatedGenerator::BandOfLevel(level);
+    const Techniques::Rating rating = Techniques::Rate(givens);
+    if (!band || !rating.solved) return "";
+    return RatedGenerator::Label(RatedGenerator::BandName(*band), rating);
+}
+
+}  // namespace
+
 bool GridDocument::CreateGrid(bool manualHelpDigits) {
     // Built aside: a generation that fails leaves the document as it was.
     auto shown = std::make_unique<clsGrid>();
@@ -284,6 +315,12 @@ bool GridDocument::CreateGrid(bool manualHelpDigits) {
     mSolution = std::move(solution);
     mSolutionGivens = Givens();
     mKeyFollowsEntries = false;  // a generated puzzle has one solution
+    Techniques::Grid givens{};
+    for (int i = 1; i <= 81; ++i)
+        if (mGrid->Cells(i)->Locked())
+            givens[static_cast<std::size_t>(i - 1)] =
+                static_cast<std::uint8_t>(mGrid->Cells(i)->Value());
+    mGenerationLabel = LabelOfCreation(givens);
     NotifyReplaced();
     ManageAvails();
     return true;
@@ -400,6 +437,7 @@ bool GridDocument::SaveFile(const std::string& file) {
 }
 
 bool GridDocument::LoadFile(const std::string& file) {
+    mGenerationLabel.clear();
     std::string text;
     FilesPaths::FileIdentity identity;
     const auto status =

@@ -134,6 +134,9 @@ public:
     // Replaces the grid by a generated puzzle (clues locked) and keeps its solution as the answer
     // key. False when the generation was abandoned: the document is left as it was.
     bool CreateGrid(bool manualHelpDigits);
+    // The level a generated puzzle was made at and its rating ("Difficile – 4,2 XY-Wing"); empty
+    // for any other grid.
+    const std::string& GenerationLabel() const { return mGenerationLabel; }
     // Fills the unlocked squares with the solution of the locked ones (through the engine).
     void SolveGrid();
     // Values, locks and inhibitions of the other document's squares; nothing else.
@@ -197,6 +200,7 @@ private:
     std::array<int, 81> mSolutionValues{};
     std::string mPath;
     std::optional<std::array<std::string, 81>> mCheckpoint;
+    std::string mGenerationLabel;
     // The file read or written last, and which version of it that was.
     std::string mSeenPath;
     std::optional<FilesPaths::FileIdentity> mSeen;

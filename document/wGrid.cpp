@@ -243,7 +243,9 @@ void wGrid::Form_Activate() {
     Guard("wGrid.Form_Activate", [&] {
         GridHost* main = Host();
         if (!main) return;
-        main->SetStatusPath(QString::fromStdString(Path()));
+        // A generated grid not saved yet names its level and rating instead of a path.
+        main->SetStatusPath(
+            QString::fromStdString(Path().empty() ? mDocument->GenerationLabel() : Path()));
         main->SetCaption(QString(Platform::AppTitle) + " - " + Caption());
         main->SetCell(ActiveCellView());
         main->UpdateColors();
@@ -361,7 +363,10 @@ void wGrid::UpdateGrid() {
 
 bool wGrid::CreateGrid() {
     bool result = false;
-    Guard("wGrid.CreateGrid", [&] { result = mDocument->CreateGrid(ManualHelpDigits()); });
+    Guard("wGrid.CreateGrid", [&] {
+        result = mDocument->CreateGrid(ManualHelpDigits());
+        if (result) setToolTip(QString::fromStdString(mDocument->GenerationLabel()));
+    });
     return result;
 }
 
