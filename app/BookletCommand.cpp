@@ -24,12 +24,16 @@ BookletPrint::Puzzle PuzzleOf(const Techniques::Grid& givens) {
     return p;
 }
 
-// Puts the engine's overrides back as they were, whatever happens.
+// The level of the program's four, or the band beyond them; puts the engine's overrides back
+// as they were, whatever happens.
 class LevelOverride {
 public:
-    explicit LevelOverride(int level) : mSaved(ExcelProcs::CurrentOverrides()) {
+    explicit LevelOverride(RatedGenerator::Band band) : mSaved(ExcelProcs::CurrentOverrides()) {
         ExcelProcs::Overrides o = mSaved;
-        o.level = level;
+        if (band <= RatedGenerator::Band::Hard)
+            o.level = 7 - static_cast<int>(band);
+        else
+            o.band = band;
         ExcelProcs::SetOverrides(o);
     }
     ~LevelOverride() { ExcelProcs::SetOverrides(mSaved); }
@@ -42,9 +46,9 @@ private:
 
 }  // namespace
 
-std::vector<BookletPrint::Puzzle> Generate(QWidget* owner, int level, int count) {
+std::vector<BookletPrint::Puzzle> Generate(QWidget* owner, RatedGenerator::Band band, int count) {
     std::vector<BookletPrint::Puzzle> puzzles;
-    LevelOverride override(level);
+    LevelOverride override(band);
     Platform::Current().SetBusyCursor(true);
     wCancel progress(owner);
     progress.show();
@@ -80,7 +84,7 @@ void Run(wMain& main) {
             for (const wGrid* g : grids)
                 puzzles.push_back(FromGrid(*g));
         } else {
-            puzzles = Generate(&main, dialog.Level(), dialog.Count());
+            puzzles = Generate(&main, dialog.Band(), dialog.Count());
             if (static_cast<int>(puzzles.size()) < dialog.Count()) return;  // stopped
         }
     }

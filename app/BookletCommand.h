@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/RatedGenerator.h"
 #include "printing/BookletPrint.h"
 
 class QWidget;
@@ -13,9 +14,10 @@ class wMain;
 // grids, printed as a booklet with their ratings and, on the last page, their solutions.
 namespace BookletCommand {
 
-// Generates count puzzles at the level (7 Débutant .. 4 Difficile) behind the progress window;
-// fewer when the player stopped it or a generation was abandoned.
-std::vector<BookletPrint::Puzzle> Generate(QWidget* owner, int level, int count);
+// Generates count puzzles behind the progress window: at one of the program's levels (by clue
+// count or by band, as the preferences say), or in the band Expert or Diabolical; fewer when the
+// player stopped it or a generation was abandoned.
+std::vector<BookletPrint::Puzzle> Generate(QWidget* owner, RatedGenerator::Band band, int count);
 
 // The puzzle of a grid window: its locked squares, their solution and their rating.
 BookletPrint::Puzzle FromGrid(const wGrid& grid);

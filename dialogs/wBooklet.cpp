@@ -10,6 +10,23 @@
 #include <QVBoxLayout>
 
 #include "dialogs/CommandButtons.h"
+#include "services/Conversions.h"
+#include "services/IniParamProcs.h"
+
+namespace {
+
+// The entry of the stored level ("Moyen" when it is none of 4..7).
+int StoredLevelIndex() {
+    int level = 5;
+    try {
+        level = Conversions::ToInteger(IniParamProcs::ReadSetting("Options", "LevelValue", "5"));
+    } catch (const std::exception&) {
+    }
+    const auto band = RatedGenerator::BandOfLevel(level);
+    return static_cast<int>(band ? *band : RatedGenerator::Band::Medium);
+}
+
+}  // namespace
 
 wBooklet::wBooklet(int openGrids, QWidget* owner) : QDialog(owner), mOpenGrids(openGrids) {
     setObjectName("wBooklet");
@@ -20,8 +37,10 @@ wBooklet::wBooklet(int openGrids, QWidget* owner) : QDialog(owner), mOpenGrids(o
     optSource[0]->setObjectName("optSource0");
     cboLevel = new QComboBox(this);
     cboLevel->setObjectName("cboLevel");
-    cboLevel->addItems({"Débutant", "Facile", "Moyen", "Difficile"});
-    cboLevel->setCurrentIndex(3);
+    for (int b = 0; b < RatedGenerator::BandCount; ++b)
+        cboLevel->addItem(QString::fromUtf8(
+            RatedGenerator::BandName(static_cast<RatedGenerator::Band>(b)).data()));
+    cboLevel->setCurrentIndex(StoredLevelIndex());
     auto* generated = new QHBoxLayout;
     generated->addWidget(optSource[0]);
     generated->addWidget(cboLevel);
@@ -58,8 +77,8 @@ wBooklet::wBooklet(int openGrids, QWidget* owner) : QDialog(owner), mOpenGrids(o
     UpdateCount();
 }
 
-int wBooklet::Level() const {
-    return 7 - cboLevel->currentIndex();
+RatedGenerator::Band wBooklet::Band() const {
+    return static_cast<RatedGenerator::Band>(cboLevel->currentIndex());
 }
 
 int wBooklet::PerPage() const {

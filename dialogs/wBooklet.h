@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <array>
 
+#include "engine/RatedGenerator.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -21,7 +23,8 @@ public:
     bool Ok() const { return mOk; }
     // 0 generated, 1 the open grids.
     std::array<QRadioButton*, 2> optSource{};
-    // "Débutant", "Facile", "Moyen", "Difficile".
+    // "Débutant", "Facile", "Moyen", "Difficile", then the bands "Expert" and "Diabolique";
+    // the stored level is proposed.
     QComboBox* cboLevel = nullptr;
     // 1, 2, 4, 6.
     QComboBox* cboPerPage = nullptr;
@@ -30,8 +33,8 @@ public:
     // 1 "Ok", 0 "Annuler".
     std::array<QPushButton*, 2> cmdCommands{};
 
-    // The engine's level of the chosen entry: 7 Débutant .. 4 Difficile.
-    int Level() const;
+    // The chosen entry: Beginner .. Hard are the program's levels, Expert and Diabolical bands.
+    RatedGenerator::Band Band() const;
     int PerPage() const;
     // The puzzles the booklet will hold.
     int Count() const;

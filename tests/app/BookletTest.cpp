@@ -210,8 +210,11 @@ private slots:
         wBooklet dialog(3, main.get());
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QString("Imprimer un carnet"));
-        // By default: "Difficile", 4 a page, 2 pages.
-        QCOMPARE(dialog.Level(), 4);
+        // By default: the stored level ("Moyen" without one), 4 a page, 2 pages.
+        QCOMPARE(dialog.Band(), RatedGenerator::Band::Medium);
+        QCOMPARE(dialog.cboLevel->count(), 6);
+        QCOMPARE(dialog.cboLevel->itemText(4), QString("Expert"));
+        QCOMPARE(dialog.cboLevel->itemText(5), QString("Diabolique"));
         QCOMPARE(dialog.Count(), 8);
         QCOMPARE(dialog.lblCount->text(), QString("8 grilles sur 2 pages, puis les solutions"));
         dialog.cboPerPage->setCurrentIndex(0);
@@ -235,7 +238,7 @@ private slots:
     }
 
     void generatedPuzzlesAreUniqueAndRated() {
-        const auto puzzles = BookletCommand::Generate(main.get(), 4, 3);
+        const auto puzzles = BookletCommand::Generate(main.get(), RatedGenerator::Band::Hard, 3);
         QCOMPARE(puzzles.size(), std::size_t(3));
         for (const auto& p : puzzles) {
             QCOMPARE(SolutionCount::Count(p.givens, 2), 1);
