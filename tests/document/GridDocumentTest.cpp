@@ -12,7 +12,9 @@
 
 #include "document/GridFileCodec.h"
 #include "engine/ExcelProcs.h"
+#include "engine/Techniques.h"
 #include "services/ErrorHandling.h"
+#include "services/IniParamProcs.h"
 #include "support/TempEnv.h"
 
 namespace {
@@ -659,6 +661,49 @@ TEST(GridDocument, CreateGridLocksTheCluesOfItsAnswerKey) {
     Put(doc, {empty, key->Cells(empty)->Value() % 9 + 1, false, 0});
     EXPECT_EQ(doc.WrongEntries(), 1);
     EXPECT_EQ(doc.SolutionGrid(), key);
+}
+
+TEST(GridDocument, AGeneratedGridNamesItsLevelAndRating) {
+    struct Case {
+        const char* rated;
+        const char* level;
+        const char* prefix;
+        int fewestGivens;
+    };
+    const Case cases[] = {
+        {"0", "6", "Facile \u2013 ", 37},
+        {"1", "6", "Facile \u2013 ", 17},
+        {"1", "4", "Difficile \u2013 ", 17},
+    };
+    const OpenProgress progress;
+    for (const Case& c : cases) {
+        IniParamProcs::WriteSetting("Options", "RatedLevels", c.rated);
+        IniParamProcs::WriteSetting("Options", "LevelValue", c.level);
+        GridDocument doc;
+        ASSERT_TRUE(doc.CreateGrid(false));
+        Techniques::Grid givens{};
+        int count = 0;
+        for (int i = 1; i <= 81; ++i)
+            if (doc.Grid().Cells(i)->Locked()) {
+                givens[static_cast<std::size_t>(i - 1)] =
+                    static_cast<std::uint8_t>(doc.Grid().Cells(i)->Value());
+                ++count;
+            }
+        EXPECT_GE(count, c.fewestGivens);
+        const Techniques::Rating r = Techniques::Rate(givens);
+        EXPECT_EQ(doc.GenerationLabel(), std::string(c.prefix) +
+                                             Techniques::RatingNumber(r.value, ',') + " " +
+                                             std::string(Techniques::Name(r.hardest)))
+            << c.rated << " " << c.level;
+        if (c.rated[0] == '1') {
+            EXPECT_GE(r.value, c.level[0] == '4' ? 32 : 10);
+            EXPECT_LE(r.value, c.level[0] == '4' ? 110 : 12);
+        }
+        // An opened puzzle is no generated one.
+        doc.LoadGivens(PuzzleText::Puzzle{});
+        EXPECT_EQ(doc.GenerationLabel(), "");
+    }
+    IniParamProcs::WriteSetting("Options", "RatedLevels", "0");
 }
 
 TEST(GridDocument, CopyFromMarksOnlyTheSquaresItChanged) {
