@@ -17,6 +17,7 @@
 #include "app/wMain.h"
 #include "dialogs/wBooklet.h"
 #include "engine/SolutionCount.h"
+#include "engine/Techniques.h"
 #include "printing/BookletLayout.h"
 #include "printing/BookletPrint.h"
 #include "printing/PrintFunctions.h"
@@ -40,9 +41,9 @@ bool Inside(const BookletLayout::Box& b) {
            b.captionY + b.captionHeight <= PageH;
 }
 
-// Answers the booklet dialog (8 puzzles, "Difficile", 4 a page) and then the printer choice
-// (the PDF entry), whichever comes up.
-void AnswerDialogs(int perPageIndex, int pages) {
+// Answers the booklet dialog (the level's entry, puzzles a page and pages) and then the printer
+// choice (the PDF entry), whichever comes up.
+void AnswerDialogs(int levelIndex, int perPageIndex, int pages) {
     // Owned by the application, so that a timer still waiting when the test ends goes with it.
     auto* timer = new QTimer(qApp);
     timer->setInterval(10);
@@ -57,7 +58,7 @@ void AnswerDialogs(int perPageIndex, int pages) {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* b = qobject_cast<wBooklet*>(modal); b && b->isVisible()) {
             b->optSource[0]->setChecked(true);
-            b->cboLevel->setCurrentIndex(3);
+            b->cboLevel->setCurrentIndex(levelIndex);
             b->cboPerPage->setCurrentIndex(perPageIndex);
             b->txtPages->setValue(pages);
             b->cmdCommands[1]->click();
@@ -159,10 +160,10 @@ private slots:
         QVERIFY(solutionPoints < puzzlePoints / 2);
     }
 
-    void eightDifficultPuzzlesFourAPageToPdf() {
+    void eightExpertPuzzlesFourAPageToPdf() {
         const QString pdf = QString::fromStdString(env->Path("carnet.pdf"));
         Scripted().fileAnswers.push_back(pdf.toStdString());
-        AnswerDialogs(2, 2);
+        AnswerDialogs(4, 2, 2);
         main->findChild<QAction*>("mnuFileBooklet")->trigger();
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -238,14 +239,30 @@ private slots:
     }
 
     void generatedPuzzlesAreUniqueAndRated() {
-        const auto puzzles = BookletCommand::Generate(main.get(), RatedGenerator::Band::Hard, 3);
-        QCOMPARE(puzzles.size(), std::size_t(3));
-        for (const auto& p : puzzles) {
-            QCOMPARE(SolutionCount::Count(p.givens, 2), 1);
-            for (int i = 0; i < 81; ++i)
-                if (p.givens[i]) QCOMPARE(p.solution[i], p.givens[i]);
-            QVERIFY(SolutionCount::Consistent(p.solution));
-            QVERIFY(!p.rating.empty());
+        using RatedGenerator::Band;
+        using Techniques::Family;
+        struct Case {
+            Band band;
+            std::vector<Family> hardest;  // empty: any
+        };
+        const Case cases[] = {{Band::Hard, {}},
+                              {Band::Expert, {Family::Chains}},
+                              {Band::Diabolical, {Family::Forcing}}};
+        for (const Case& c : cases) {
+            const auto puzzles = BookletCommand::Generate(main.get(), c.band, 2);
+            QCOMPARE(puzzles.size(), std::size_t(2));
+            for (const auto& p : puzzles) {
+                QCOMPARE(SolutionCount::Count(p.givens, 2), 1);
+                for (int i = 0; i < 81; ++i)
+                    if (p.givens[i]) QCOMPARE(p.solution[i], p.givens[i]);
+                QVERIFY(SolutionCount::Consistent(p.solution));
+                // The printed rating is the rating solver's, the one corvane-cli rate gives.
+                const Techniques::Rating r = Techniques::Rate(p.givens);
+                QCOMPARE(p.rating, Techniques::RatingPhrase(r));
+                if (!c.hardest.empty())
+                    QVERIFY(std::find(c.hardest.begin(), c.hardest.end(),
+                                      Techniques::EntryOf(r.hardest).family) != c.hardest.end());
+            }
         }
     }
 };
