@@ -3,6 +3,7 @@
 // then true; whatever sees both ends goes. The short single-digit ones have names of their own.
 #include "engine/techniques/Finders.h"
 #include "engine/techniques/Links.h"
+#include "engine/techniques/Shared.h"
 #include "engine/techniques/Wording.h"
 
 namespace Techniques {
@@ -25,7 +26,7 @@ bool Allowed(const LinkGraph& g, const Mode& m, int from, int to, bool strong) {
             return g.Digit(to) == m.digit;
         case Kind::XY:
             // Strong inside a square of two candidates, weak between squares on one digit.
-            if (to >= CandidateNodes) return false;
+            if (IsGroup(to)) return false;
             if (strong) return g.Digit(to) != g.Digit(from);
             return g.Digit(to) == g.Digit(from) && g.s.Bivalue().Has(to / 9);
         default:
@@ -51,7 +52,7 @@ Step ChainStep(Technique t, const LinkGraph& g, const std::vector<int>& path, bo
     return step;
 }
 
-bool Simple(const LinkGraph& g, const std::vector<int>& path) {
+bool Simple(const LinkGraph& g, std::span<const int> path) {
     for (std::size_t i = 0; i < path.size(); ++i)
         for (std::size_t j = i + 1; j < path.size(); ++j)
             if (path[i] == path[j] || (g.Digit(path[i]) == g.Digit(path[j]) &&
@@ -83,15 +84,17 @@ std::vector<Removal> LoopRemovals(const LinkGraph& g, const std::vector<int>& pa
 
 // Breadth first from every start: the chain with fewest nodes that removes something.
 std::optional<Step> ShortestChain(const Search& s, Technique t, const Mode& m, bool groups) {
-    const LinkGraph g(s, groups);
+    const LinkGraph& g = GraphOf(s);
     std::vector<int> parent(NodeCount * 2), depth(NodeCount * 2, 0);
     std::vector<int> queue;
     std::vector<int> stamp(NodeCount * 2, -1);
     std::optional<Step> best;
     int bestLength = m.most + 1;
-    for (int a = 0; a < NodeCount; ++a) {
-        if (!g.Exists(a) || (m.kind == Kind::X && g.Digit(a) != m.digit)) continue;
-        if (m.kind == Kind::XY && (a >= CandidateNodes || !s.Bivalue().Has(a / 9))) continue;
+    const bool loop = m.kind == Kind::Loop;
+    for (int a : g.Nodes()) {
+        if (!groups && IsGroup(a)) continue;
+        if (m.kind == Kind::X && g.Digit(a) != m.digit) continue;
+        if (m.kind == Kind::XY && (IsGroup(a) || !s.Bivalue().Has(a / 9))) continue;
         queue.assign(1, a * 2);
         stamp[a * 2] = a;
         depth[a * 2] = 1;
@@ -100,6 +103,7 @@ std::optional<Step> ShortestChain(const Search& s, Technique t, const Mode& m, b
             const bool on = state % 2;
             if (depth[state] + 1 >= bestLength) break;
             for (int v : on ? g.Weak(u) : g.Strong(u)) {
+                if (!groups && IsGroup(v)) continue;
                 if (!Allowed(g, m, u, v, !on)) continue;
                 const int vs = v * 2 + (on ? 0 : 1);
                 if (stamp[vs] == a) continue;
@@ -108,9 +112,10 @@ std::optional<Step> ShortestChain(const Search& s, Technique t, const Mode& m, b
                 depth[vs] = depth[state] + 1;
                 queue.push_back(vs);
                 if (on || v == a || depth[vs] < 4) continue;
-                const bool loop = m.kind == Kind::Loop;
                 if (loop && !g.WeakBetween(v, a)) continue;
                 if (m.kind == Kind::XY && g.Digit(v) != g.Digit(a)) continue;
+                // Cheap first: nothing seen by both ends, nothing removed.
+                if (!loop && !SeesSomething(g, a, v)) continue;
                 std::vector<int> path;
                 for (int x = vs;; x = parent[x]) {
                     path.insert(path.begin(), x / 2);
@@ -138,64 +143,87 @@ std::optional<Step> ShortestOfDigits(const Search& s, Technique t, int most) {
     return best;
 }
 
-// The four-node chains of one digit: strong, weak, strong. Named by where the links lie.
-std::optional<Step> FourNodes(const Search& s, Technique t) {
-    const bool groups = t == Technique::EmptyRectangle;
-    const LinkGraph g(s, groups);
-    for (int d = 1; d <= 9; ++d) {
-        std::vector<std::pair<int, int>> links;
-        for (int n = 0; n < NodeCount; ++n) {
-            if (!g.Exists(n) || g.Digit(n) != d) continue;
-            for (int m : g.Strong(n))
-                if (g.Digit(m) == d) links.push_back({n, m});
-        }
-        for (const auto& [a, b] : links)
-            for (const auto& [c, e] : links) {
-                if (a == c || a == e || b == c || b == e || !g.WeakBetween(b, c)) continue;
-                const std::vector<int> path = {a, b, c, e};
-                if (!Simple(g, path)) continue;
-                const int h1 = g.StrongHouse(a, b), h2 = g.StrongHouse(c, e);
-                const bool grouped = a >= CandidateNodes || b >= CandidateNodes ||
-                                     c >= CandidateNodes || e >= CandidateNodes;
-                Technique shape = Technique::TurbotFish;
-                const auto kind = [](int h) { return Squares::KindOf(h); };
-                if (grouped) {
-                    const bool blockLink =
-                        (h1 >= 18 && (a >= CandidateNodes || b >= CandidateNodes)) ||
-                        (h2 >= 18 && (c >= CandidateNodes || e >= CandidateNodes));
-                    if (!blockLink) continue;
-                    shape = Technique::EmptyRectangle;
-                } else if (h1 < 18 && h2 < 18 && kind(h1) == kind(h2)) {
-                    shape = Technique::Skyscraper;
-                } else if (h1 < 18 && h2 < 18 &&
-                           Squares::BlockOf(b / 9) == Squares::BlockOf(c / 9)) {
-                    shape = Technique::TwoStringKite;
-                }
-                if (shape != t) continue;
-                std::vector<Removal> removals = Outside(SeenByBothEnds(g, a, e), path);
-                if (removals.empty()) continue;
-                Step step = ChainStep(t, g, path, false);
-                step.houses = {h1, h2};
-                step.removals = std::move(removals);
-                return step;
-            }
+constexpr std::array<Technique, 4> Shapes = {Technique::Skyscraper, Technique::TwoStringKite,
+                                             Technique::TurbotFish, Technique::EmptyRectangle};
+
+// The shape a four-node chain of one digit has, by where its strong links lie; Guess for none.
+Technique ShapeOf(int a, int b, int c, int e, int h1, int h2) {
+    const bool grouped = IsGroup(a) || IsGroup(b) || IsGroup(c) || IsGroup(e);
+    const auto kind = [](int h) { return Squares::KindOf(h); };
+    if (grouped) {
+        const bool blockLink =
+            (h1 >= 18 && (IsGroup(a) || IsGroup(b))) || (h2 >= 18 && (IsGroup(c) || IsGroup(e)));
+        return blockLink ? Technique::EmptyRectangle : Technique::Guess;
     }
-    return std::nullopt;
+    if (h1 < 18 && h2 < 18 && kind(h1) == kind(h2)) return Technique::Skyscraper;
+    if (h1 < 18 && h2 < 18 && Squares::BlockOf(b / 9) == Squares::BlockOf(c / 9))
+        return Technique::TwoStringKite;
+    return Technique::TurbotFish;
+}
+
+// The four-node chains of one digit: strong, weak, strong, named by where the links lie. One
+// pass over the graph finds the first chain of each shape that removes something.
+void FourNodes(const Search& s, std::array<std::optional<Step>, 4>& found) {
+    const LinkGraph& g = GraphOf(s);
+    int missing = 4;
+    for (int d = 1; d <= 9 && missing; ++d)
+        for (int a : g.Nodes()) {
+            if (g.Digit(a) != d) continue;
+            const auto aLinks = g.Strong(a);
+            for (std::size_t i = 0; i < aLinks.size(); ++i) {
+                const int b = aLinks[i];
+                if (g.Digit(b) != d) continue;
+                // The weak links of b on its digit, ascending, as the starts of links are.
+                for (int c : g.Weak(b)) {
+                    if (g.Digit(c) != d || c == a) continue;
+                    const auto cLinks = g.Strong(c);
+                    for (std::size_t j = 0; j < cLinks.size(); ++j) {
+                        const int e = cLinks[j];
+                        if (g.Digit(e) != d || e == a || e == b) continue;
+                        const std::array<int, 4> path = {a, b, c, e};
+                        if (!Simple(g, path)) continue;
+                        const int h1 = g.StrongHouses(a)[i], h2 = g.StrongHouses(c)[j];
+                        const Technique shape = ShapeOf(a, b, c, e, h1, h2);
+                        const auto at = std::find(Shapes.begin(), Shapes.end(), shape);
+                        if (at == Shapes.end()) continue;
+                        std::optional<Step>& slot = found[at - Shapes.begin()];
+                        if (slot || !SeesSomething(g, a, e)) continue;
+                        const std::vector<int> nodes(path.begin(), path.end());
+                        std::vector<Removal> removals = Outside(SeenByBothEnds(g, a, e), nodes);
+                        if (removals.empty()) continue;
+                        Step step = ChainStep(shape, g, nodes, false);
+                        step.houses = {h1, h2};
+                        step.removals = std::move(removals);
+                        slot = std::move(step);
+                        if (!--missing) return;
+                    }
+                }
+            }
+        }
+}
+
+std::optional<Step> FourNodesOf(const Search& s, Technique t) {
+    Shared& shared = s.Cache();
+    if (!shared.fourNodesDone) {
+        FourNodes(s, shared.fourNodes);
+        shared.fourNodesDone = true;
+    }
+    return shared.fourNodes[std::find(Shapes.begin(), Shapes.end(), t) - Shapes.begin()];
 }
 
 }  // namespace
 
 std::optional<Step> FindSkyscraper(const Search& s) {
-    return FourNodes(s, Technique::Skyscraper);
+    return FourNodesOf(s, Technique::Skyscraper);
 }
 std::optional<Step> FindTwoStringKite(const Search& s) {
-    return FourNodes(s, Technique::TwoStringKite);
+    return FourNodesOf(s, Technique::TwoStringKite);
 }
 std::optional<Step> FindTurbotFish(const Search& s) {
-    return FourNodes(s, Technique::TurbotFish);
+    return FourNodesOf(s, Technique::TurbotFish);
 }
 std::optional<Step> FindEmptyRectangle(const Search& s) {
-    return FourNodes(s, Technique::EmptyRectangle);
+    return FourNodesOf(s, Technique::EmptyRectangle);
 }
 std::optional<Step> FindXChain(const Search& s) {
     return ShortestOfDigits(s, Technique::XChain, 16);

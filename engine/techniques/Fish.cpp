@@ -72,15 +72,25 @@ bool TryFinned(const Search& s, int d, int base, const std::array<int, 4>& lines
             band = lines[i] / 3;
         }
     }
-    const std::span<const int> ls(lines.data(), static_cast<std::size_t>(size));
-    Step step = FishStep(s, FinnedOf[size - 2], d, base, ls, covers);
+    // On square sets first: most choices of covers leave fins in two blocks or remove nothing.
+    CellSet baseCells, coverCells;
+    for (int i = 0; i < size; ++i)
+        baseCells = baseCells | (HouseSet(base + lines[i]) & s.Where(d));
+    Squares::ForEachBit(
+        covers, [&](int j) { coverCells = coverCells | (HouseSet(9 - base + j) & s.Where(d)); });
+    const CellSet fins = baseCells.Minus(coverCells);
     int block = -1;
-    for (int f : step.fins) {
-        if (block >= 0 && Squares::BlockOf(f) != block) return false;
+    bool oneBlock = true;
+    fins.ForEach([&](int f) {
+        if (block >= 0 && Squares::BlockOf(f) != block) oneBlock = false;
         block = Squares::BlockOf(f);
-    }
-    if (step.removals.empty()) return false;
-    found = std::move(step);
+    });
+    if (!oneBlock) return false;
+    CellSet targets = coverCells.Minus(baseCells);
+    if (!fins.Empty()) targets = targets & SeenByAll(fins);
+    if ((targets & s.Where(d)).Empty()) return false;
+    const std::span<const int> ls(lines.data(), static_cast<std::size_t>(size));
+    found = FishStep(s, FinnedOf[size - 2], d, base, ls, covers);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/techniques/Links.h"
 
+#include "engine/techniques/Shared.h"
+
 namespace Techniques {
 
 namespace {
@@ -45,26 +47,37 @@ bool SubsetOf(const CellSet& a, const CellSet& b) {
 
 }  // namespace
 
-LinkGraph::LinkGraph(const Search& search, bool withGroups)
+LinkGraph::LinkGraph(const Search& search)
     : s(search),
-      groups(withGroups),
       cells(NodeCount),
-      strong_(NodeCount),
-      weak_(NodeCount),
-      known_(NodeCount, 0) {
+      seen(NodeCount),
+      strongAt_(NodeCount + 1, 0),
+      weakAt_(NodeCount + 1, 0) {
     for (int c = 0; c < 81; ++c)
         Squares::ForEachDigit(s.Cand(c), [&](int d) { cells[CandidateNode(c, d)].Add(c); });
-    if (!groups) return;
     for (int seg = 0; seg < Segments; ++seg)
         for (int d = 1; d <= 9; ++d)
             if (const CellSet g = SegmentSets()[seg] & s.Where(d); g.Count() >= 2) {
                 cells[GroupNode(seg, d)] = g;
                 groupNodes_[d - 1].push_back(GroupNode(seg, d));
             }
-}
-
-int LinkGraph::Digit(int node) const {
-    return node % 9 + 1;
+    for (int n = 0; n < NodeCount; ++n)
+        if (Exists(n)) {
+            nodes_.push_back(n);
+            seen[n] = SeenByAll(cells[n]);
+        }
+    strong_.reserve(nodes_.size() * 3);
+    weak_.reserve(nodes_.size() * 16);
+    for (int n = 0; n < NodeCount; ++n) {
+        if (Exists(n)) {
+            FindStrong(n);
+            FindWeak(n);
+            for (std::size_t i = strongAt_[n]; i < strong_.size(); ++i)
+                strongHouse_.push_back(static_cast<std::int8_t>(StrongHouse(n, strong_[i])));
+        }
+        strongAt_[n + 1] = static_cast<std::uint32_t>(strong_.size());
+        weakAt_[n + 1] = static_cast<std::uint32_t>(weak_.size());
+    }
 }
 
 namespace {
@@ -73,8 +86,11 @@ namespace {
 int NodeOf(const LinkGraph& g, const CellSet& rest, int digit, int house) {
     const int n = rest.Count();
     if (n == 1) return CandidateNode(rest.Cells()[0], digit);
-    if (n < 2 || !g.groups) return -1;
-    const int first = rest.Cells()[0];
+    if (n < 2) return -1;
+    int first = -1;
+    rest.ForEach([&](int c) {
+        if (first < 0) first = c;
+    });
     for (int seg : {RowSegment(first), ColSegment(first)}) {
         const CellSet segment = SegmentSets()[seg];
         if (!SubsetOf(segment, HouseSet(house))) continue;
@@ -86,68 +102,58 @@ int NodeOf(const LinkGraph& g, const CellSet& rest, int digit, int house) {
 
 }  // namespace
 
-const std::vector<int>& LinkGraph::Strong(int node) const {
-    if (!(known_[node] & 1)) {
-        FindStrong(node, strong_[node]);
-        known_[node] |= 1;
-    }
-    return strong_[node];
-}
-
-const std::vector<int>& LinkGraph::Weak(int node) const {
-    if (!(known_[node] & 2)) {
-        FindWeak(node, weak_[node]);
-        known_[node] |= 2;
-    }
-    return weak_[node];
-}
-
-void LinkGraph::FindStrong(int node, std::vector<int>& out) const {
-    out.clear();
+void LinkGraph::FindStrong(int node) {
     const int d = Digit(node);
     const CellSet& mine = cells[node];
-    if (node < CandidateNodes) {
+    if (!IsGroup(node)) {
         const int c = node / 9;
         if (Squares::BitCount(s.Cand(c)) == 2)
-            out.push_back(
-                CandidateNode(c, Squares::LowDigit(static_cast<Mask>(s.Cand(c) & ~Bit(d)))));
+            strong_.push_back(static_cast<std::int16_t>(
+                CandidateNode(c, Squares::LowDigit(static_cast<Mask>(s.Cand(c) & ~Bit(d))))));
     }
-    const int first = mine.Cells()[0];
+    int first = -1;
+    mine.ForEach([&](int c) {
+        if (first < 0) first = c;
+    });
     for (int h : {Squares::RowHouse(first), Squares::ColHouse(first), Squares::BlockHouse(first)}) {
         const CellSet house = HouseSet(h);
         if (!SubsetOf(mine, house)) continue;
         const CellSet rest = (house & s.Where(d)).Minus(mine);
-        if (const int other = NodeOf(*this, rest, d, h); other >= 0) out.push_back(other);
+        if (const int other = NodeOf(*this, rest, d, h); other >= 0)
+            strong_.push_back(static_cast<std::int16_t>(other));
     }
 }
 
-void LinkGraph::FindWeak(int node, std::vector<int>& out) const {
-    out.clear();
+void LinkGraph::FindWeak(int node) {
     const int d = Digit(node);
-    const CellSet& mine = cells[node];
-    if (node < CandidateNodes) {
+    if (!IsGroup(node)) {
         const int c = node / 9;
-        Squares::ForEachDigit(static_cast<Mask>(s.Cand(c) & ~Bit(d)),
-                              [&](int e) { out.push_back(CandidateNode(c, e)); });
+        Squares::ForEachDigit(static_cast<Mask>(s.Cand(c) & ~Bit(d)), [&](int e) {
+            weak_.push_back(static_cast<std::int16_t>(CandidateNode(c, e)));
+        });
     }
-    const CellSet seen = SeenByAll(mine);
-    (seen & s.Where(d)).ForEach([&](int c) { out.push_back(CandidateNode(c, d)); });
-    if (!groups) return;
+    (seen[node] & s.Where(d)).ForEach([&](int c) {
+        weak_.push_back(static_cast<std::int16_t>(CandidateNode(c, d)));
+    });
     for (int other : groupNodes_[d - 1])
-        if (SubsetOf(cells[other], seen)) out.push_back(other);
+        if (SubsetOf(cells[other], seen[node])) weak_.push_back(static_cast<std::int16_t>(other));
 }
 
 bool LinkGraph::WeakBetween(int a, int b) const {
     if (a == b) return false;
-    if (Digit(a) == Digit(b))
-        return (cells[a] & cells[b]).Empty() && SubsetOf(cells[b], SeenByAll(cells[a]));
-    return a < CandidateNodes && b < CandidateNodes && a / 9 == b / 9;
+    if (Digit(a) == Digit(b)) return (cells[a] & cells[b]).Empty() && SubsetOf(cells[b], seen[a]);
+    return !IsGroup(a) && !IsGroup(b) && a / 9 == b / 9;
 }
 
 int LinkGraph::StrongHouse(int a, int b) const {
     if (Digit(a) != Digit(b)) return -1;
     const CellSet both = cells[a] | cells[b];
-    for (int h = 0; h < 27; ++h)
+    int first = -1;
+    cells[a].ForEach([&](int c) {
+        if (first < 0) first = c;
+    });
+    // A house holding both holds a's first square: its row, column and block, in house order.
+    for (int h : {Squares::RowHouse(first), Squares::ColHouse(first), Squares::BlockHouse(first)})
         if (SubsetOf(both, HouseSet(h)) && (HouseSet(h) & s.Where(Digit(a))) == both) return h;
     return -1;
 }
@@ -156,16 +162,21 @@ Node LinkGraph::ToNode(int node, bool on) const {
     return Node{Digit(node), cells[node].Cells(), on};
 }
 
+const LinkGraph& GraphOf(const Search& s) {
+    Shared& shared = s.Cache();
+    if (!shared.graph) shared.graph = std::make_unique<LinkGraph>(s);
+    return *shared.graph;
+}
+
 std::vector<Removal> SeenByBothEnds(const LinkGraph& g, int a, int b) {
     std::vector<Removal> out;
     const int da = g.Digit(a), db = g.Digit(b);
     const CellSet ends = g.cells[a] | g.cells[b];
     if (da == db) {
-        const CellSet seen = SeenByAll(g.cells[a]) & SeenByAll(g.cells[b]);
-        AddRemovals(out, g.s, seen.Minus(ends), da);
+        AddRemovals(out, g.s, (g.seen[a] & g.seen[b]).Minus(ends), da);
         return out;
     }
-    if (a >= CandidateNodes || b >= CandidateNodes) return out;
+    if (IsGroup(a) || IsGroup(b)) return out;
     const int ca = a / 9, cb = b / 9;
     if (ca == cb) {
         AddRemovals(out, ca, static_cast<Mask>(g.s.Cand(ca) & ~Bit(da) & ~Bit(db)));
@@ -176,6 +187,15 @@ std::vector<Removal> SeenByBothEnds(const LinkGraph& g, int a, int b) {
     if (g.s.Cand(cb) & Bit(da)) out.push_back({cb, da});
     SortRemovals(out);
     return out;
+}
+
+bool SeesSomething(const LinkGraph& g, int a, int b) {
+    const int da = g.Digit(a), db = g.Digit(b);
+    if (da == db) return !(g.seen[a] & g.seen[b] & g.s.Where(da)).Empty();
+    if (IsGroup(a) || IsGroup(b)) return false;
+    const int ca = a / 9, cb = b / 9;
+    if (ca == cb) return (g.s.Cand(ca) & ~Bit(da) & ~Bit(db)) != 0;
+    return Sees(ca, cb) && ((g.s.Cand(ca) & Bit(db)) || (g.s.Cand(cb) & Bit(da)));
 }
 
 }  // namespace Techniques

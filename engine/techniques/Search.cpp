@@ -1,42 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/techniques/Search.h"
 
+#include "engine/techniques/Shared.h"
+
 namespace Techniques {
 
-namespace {
-
-struct Sets {
-    std::array<CellSet, 81> peers{};
-    std::array<CellSet, 27> houses{};
-};
-
-const Sets& SetTables() {
-    static const Sets t = [] {
-        Sets s;
-        for (int c = 0; c < 81; ++c)
-            for (int p : Squares::Peers[c])
-                s.peers[c].Add(p);
-        for (int h = 0; h < 27; ++h)
-            for (int c : Squares::Houses[h])
-                s.houses[h].Add(c);
-        return s;
-    }();
-    return t;
-}
-
-}  // namespace
-
-CellSet PeerSet(int cell) {
-    return SetTables().peers[cell];
-}
-
-CellSet HouseSet(int house) {
-    return SetTables().houses[house];
-}
+const SetTables Sets = [] {
+    SetTables s;
+    for (int c = 0; c < 81; ++c)
+        for (int p : Squares::Peers[c])
+            s.peers[c].Add(p);
+    for (int h = 0; h < 27; ++h)
+        for (int c : Squares::Houses[h])
+            s.houses[h].Add(c);
+    return s;
+}();
 
 CellSet SeenByAll(const CellSet& cells) {
     CellSet seen = CellSet::All();
-    cells.ForEach([&](int c) { seen = seen & SetTables().peers[c]; });
+    cells.ForEach([&](int c) { seen = seen & Sets.peers[c]; });
     return seen.Minus(cells);
 }
 
@@ -54,6 +36,13 @@ Search::Search(const Board& board, const Grid* sol) : b(board), solution(sol) {
                 pos_[h][d - 1] = static_cast<std::uint16_t>(pos_[h][d - 1] | (1u << j));
             });
         }
+}
+
+Search::~Search() = default;
+
+Shared& Search::Cache() const {
+    if (!shared_) shared_ = std::make_unique<Shared>();
+    return *shared_;
 }
 
 Step Placement(Technique t, int cell, int digit, std::vector<int> houses) {

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -59,18 +60,33 @@ struct CellSet {
     }
 };
 
-CellSet PeerSet(int cell);
-CellSet HouseSet(int house);
+// The peers of each square and the squares of each house.
+struct SetTables {
+    std::array<CellSet, 81> peers{};
+    std::array<CellSet, 27> houses{};
+};
+extern const SetTables Sets;
+inline const CellSet& PeerSet(int cell) {
+    return Sets.peers[cell];
+}
+inline const CellSet& HouseSet(int house) {
+    return Sets.houses[house];
+}
 inline bool Sees(int a, int b) {
     return a != b && Squares::SameUnit(a, b);
 }
 // The squares that see every square of the set (the set's own squares excluded).
 CellSet SeenByAll(const CellSet& cells);
 
+struct Shared;
+
 // The board of one search for a step, with the positions of every digit cached.
 class Search {
 public:
     explicit Search(const Board& board, const Grid* solution = nullptr);
+    ~Search();
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
     const Board& b;
     const Grid* solution;  // for the guess only
     Mask Cand(int c) const { return b.candidates[c]; }
@@ -80,8 +96,11 @@ public:
     const CellSet& Where(int digit) const { return where_[digit - 1]; }
     // The squares that hold exactly two candidates.
     const CellSet& Bivalue() const { return bivalue_; }
+    // What the finders of this board share, made at the first call.
+    Shared& Cache() const;
 
 private:
+    mutable std::unique_ptr<Shared> shared_;
     std::array<std::array<std::uint16_t, 9>, 27> pos_{};
     std::array<CellSet, 9> where_{};
     CellSet bivalue_;
