@@ -61,6 +61,8 @@ enum class Technique : std::uint8_t {
     XYChain,
     NiceLoop,
     Aic,
+    AlsXz,
+    AlsXyWing,
     CellForcing,
     UnitForcing,
     ContradictionForcing,
@@ -79,6 +81,7 @@ enum class Family : std::uint8_t {
     Uniqueness,
     Colouring,
     Chains,
+    Als,
     Forcing,
     Guess,
 };

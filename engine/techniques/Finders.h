@@ -74,6 +74,12 @@ std::optional<Step> FindAic(const Search& s);
 std::string DescribeSingleDigit(const Step& s);
 std::string DescribeChain(const Step& s);
 
+// Als.cpp
+std::optional<Step> FindAlsXz(const Search& s);
+std::optional<Step> FindAlsXyWing(const Search& s);
+std::string DescribeAlsXz(const Step& s);
+std::string DescribeAlsXyWing(const Step& s);
+
 // Forcing.cpp
 std::optional<Step> FindCellForcing(const Search& s);
 std::optional<Step> FindUnitForcing(const Search& s);

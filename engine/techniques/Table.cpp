@@ -65,6 +65,8 @@ constexpr std::array<Entry, TechniqueCount> Rows = {{
     {T::XYChain, "Chaîne XY", "xy-chain", 62, F::Chains, FindXYChain, DescribeChain},
     {T::NiceLoop, "Boucle continue", "nice-loop", 65, F::Chains, FindNiceLoop, DescribeChain},
     {T::Aic, "Chaîne AIC", "aic", 65, F::Chains, FindAic, DescribeChain},
+    {T::AlsXz, "ALS-XZ", "als-xz", 70, F::Als, FindAlsXz, DescribeAlsXz},
+    {T::AlsXyWing, "ALS-XY-Wing", "als-xy-wing", 72, F::Als, FindAlsXyWing, DescribeAlsXyWing},
     {T::CellForcing, "Chaînes forcées depuis une case", "cell-forcing", 75, F::Forcing,
      FindCellForcing, DescribeForcing},
     {T::UnitForcing, "Chaînes forcées depuis une unité", "unit-forcing", 78, F::Forcing,
@@ -83,9 +85,18 @@ constexpr bool InOrder() {
 }
 static_assert(InOrder(), "the table follows the identifiers and its ratings never fall");
 
-constexpr std::array<std::string_view, 11> FamilyNames = {
-    "Singletons",  "Intersections", "Sous-ensembles", "Poissons", "Motifs d'un seul chiffre",
-    "Ailes",       "Unicité",       "Coloriage",      "Chaînes",  "Chaînes forcées",
+constexpr std::array<std::string_view, 12> FamilyNames = {
+    "Singletons",
+    "Intersections",
+    "Sous-ensembles",
+    "Poissons",
+    "Motifs d'un seul chiffre",
+    "Ailes",
+    "Unicité",
+    "Coloriage",
+    "Chaînes",
+    "Ensembles presque verrouillés",
+    "Chaînes forcées",
     "Supposition",
 };
 

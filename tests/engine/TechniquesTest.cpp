@@ -41,6 +41,7 @@ struct Expected {
     std::vector<Removal> removals;
     std::vector<int> fins = {};
     std::array<std::vector<int>, 2> colours = {};
+    std::vector<std::vector<int>> sets = {};
 };
 
 struct Example {
@@ -315,6 +316,27 @@ const Example Examples[] = {
      {{8, 14, 17, 21, 39, 41, 50}, "49", {}, -1, 0, {{5, 9}}, {}, {{{}, {}}}},
      "Chaîne AIC L1C9=9 – L2C9=9 – L2C9=4 – L2C6=4 – L3C4=4 – L5C4=4 – L5C4=9 – L56C6=9 : on "
      "retire 9 de L1C6"},
+    {"als-xz",
+     "....2..4..7...6....1.5.....2......8....3..7..4.9.........6..1.38...9..........5..",
+     {{54, 72, 74, 79}, "79", {6, 8}, -1, 0, {{73, 9}}, {}, {{{}, {}}}, {{54}, {72, 74, 79}}},
+     "ALS-XZ : ensembles L7C1 (1 case, 2 chiffres) et L9C1, L9C3, L9C8 (3 cases, 4 chiffres) ; le "
+     "7 ne peut être que dans l'un des deux, l'autre porte donc tous ses autres chiffres, et le 9 "
+     "est dans l'un ou l'autre : on retire 9 de L9C2"},
+    {"als-xy-wing",
+     ".......5...4.3.8......917...9..7...83..5.....8.6..3.4...3......54.7.....9.....62.",
+     {{12, 18, 25, 30, 34},
+      "123",
+      {3, 2, 12},
+      -1,
+      0,
+      {{21, 2}},
+      {},
+      {{{}, {}}},
+      {{34}, {18, 25}, {12, 30}}},
+     "ALS-XY-Wing : pivot L4C8 (1 case, 2 chiffres), ailes L3C1, L3C8 (2 cases, 3 chiffres), "
+     "reliée au pivot par le 3, et L2C4, L4C4 (2 cases, 3 chiffres), reliée par le 1 ; le pivot "
+     "porte le 3 ou le 1, l'une des ailes porte donc tous ses autres chiffres, et le 2 est dans "
+     "l'une ou l'autre : on retire 2 de L3C4"},
     {"cell-forcing",
      "4...3.......6..8..........1....5..9..8....6...7.2........1.27..5.3....4.9........",
      {{8}, "79", {}, 80, 6, {}, {}, {{{}, {}}}},
@@ -340,7 +362,8 @@ const Example Examples[] = {
 // Every link a step draws holds on the board: strong, one of the two ends is true; weak, they are
 // not both true. Chains alternate strong and weak from their first node.
 void ExpectLinksHold(const Board& b, const Step& s) {
-    const bool chain = !s.nodes.empty() && EntryOf(s.technique).family != Family::Forcing;
+    const Family family = EntryOf(s.technique).family;
+    const bool chain = !s.nodes.empty() && family != Family::Forcing && family != Family::Als;
     for (std::size_t i = 0; i < s.links.size(); ++i) {
         const Link& l = s.links[i];
         ASSERT_LT(static_cast<std::size_t>(l.from), s.nodes.size());
@@ -377,6 +400,43 @@ void ExpectLinksHold(const Board& b, const Step& s) {
     }
 }
 
+// Almost locked sets: each set is n squares of one house with n + 1 digits; a weak link joins
+// places of a digit that all see each other, a strong link the places of a digit in two sets, and
+// every square that loses that digit sees all of them.
+void ExpectSetsHold(const Board& b, const Step& s) {
+    if (EntryOf(s.technique).family != Family::Als) return;
+    for (const std::vector<int>& set : s.sets) {
+        Mask digits = 0;
+        for (int c : set)
+            digits |= b.candidates[c];
+        EXPECT_EQ(Squares::BitCount(digits), static_cast<int>(set.size()) + 1);
+        bool oneHouse = false;
+        for (int h = 0; h < 27 && !oneHouse; ++h)
+            oneHouse = std::all_of(set.begin(), set.end(), [&](int c) {
+                return std::find(Squares::Houses[h].begin(), Squares::Houses[h].end(), c) !=
+                       Squares::Houses[h].end();
+            });
+        EXPECT_TRUE(oneHouse);
+    }
+    for (const Link& l : s.links) {
+        const Node& u = s.nodes[l.from];
+        const Node& v = s.nodes[l.to];
+        ASSERT_EQ(u.digit, v.digit);
+        if (l.kind == LinkKind::Weak) {
+            for (int x : u.cells)
+                for (int y : v.cells)
+                    EXPECT_TRUE(x != y && Squares::SameUnit(x, y)) << x << " " << y;
+            continue;
+        }
+        for (const Removal& r : s.removals) {
+            if (r.digit != u.digit) continue;
+            for (const Node* n : {&u, &v})
+                for (int c : n->cells)
+                    EXPECT_TRUE(c != r.cell && Squares::SameUnit(c, r.cell)) << r.cell;
+        }
+    }
+}
+
 Step StepOf(const char* key, const Expected& e) {
     Step s;
     s.technique = *FromKey(key);
@@ -388,6 +448,7 @@ Step StepOf(const char* key, const Expected& e) {
     s.removals = e.removals;
     s.fins = e.fins;
     s.colours = e.colours;
+    s.sets = e.sets;
     return s;
 }
 
@@ -421,6 +482,7 @@ TEST(Techniques, EachExampleNeedsItsTechniqueFirst) {
         expected.rating = s->rating;
         EXPECT_EQ(*s, expected);
         ExpectLinksHold(b, *s);
+        ExpectSetsHold(b, *s);
         if (s->length == 0) {
             EXPECT_EQ(s->rating, EntryOf(*t).rating);
         } else {
