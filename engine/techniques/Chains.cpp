@@ -82,15 +82,25 @@ std::vector<Removal> LoopRemovals(const LinkGraph& g, const std::vector<int>& pa
     return Outside(out, path);
 }
 
-// Breadth first from every start: the chain with fewest nodes that removes something.
-std::optional<Step> ShortestChain(const Search& s, Technique t, const Mode& m, bool groups) {
+// What one breadth-first search looks for: the shortest chain of a kind, at most `most` nodes.
+struct Goal {
+    Technique technique;
+    Kind kind;
+    int most;
+    std::optional<Step> best = std::nullopt;
+    int bestLength = most + 1;
+};
+
+// Breadth first from every start: for each goal, the chain with fewest nodes that removes
+// something. Goals on the same links (loops and chains with groups) share one search: a state
+// counts for a goal while the goal's own search, alone, would have reached it.
+void ShortestChains(const Search& s, std::span<Goal> goals, const Mode& m, bool groups) {
     const LinkGraph& g = GraphOf(s);
     std::vector<int> parent(NodeCount * 2), depth(NodeCount * 2, 0);
     std::vector<int> queue;
     std::vector<int> stamp(NodeCount * 2, -1);
-    std::optional<Step> best;
-    int bestLength = m.most + 1;
-    const bool loop = m.kind == Kind::Loop;
+    std::vector<int> path;
+    std::array<bool, 2> active{};
     for (int a : g.Nodes()) {
         if (!groups && IsGroup(a)) continue;
         if (m.kind == Kind::X && g.Digit(a) != m.digit) continue;
@@ -101,7 +111,10 @@ std::optional<Step> ShortestChain(const Search& s, Technique t, const Mode& m, b
         for (std::size_t qi = 0; qi < queue.size(); ++qi) {
             const int state = queue[qi], u = state / 2;
             const bool on = state % 2;
-            if (depth[state] + 1 >= bestLength) break;
+            bool any = false;
+            for (std::size_t i = 0; i < goals.size(); ++i)
+                any |= active[i] = depth[state] + 1 < goals[i].bestLength;
+            if (!any) break;
             for (int v : on ? g.Weak(u) : g.Strong(u)) {
                 if (!groups && IsGroup(v)) continue;
                 if (!Allowed(g, m, u, v, !on)) continue;
@@ -112,26 +125,53 @@ std::optional<Step> ShortestChain(const Search& s, Technique t, const Mode& m, b
                 depth[vs] = depth[state] + 1;
                 queue.push_back(vs);
                 if (on || v == a || depth[vs] < 4) continue;
-                if (loop && !g.WeakBetween(v, a)) continue;
                 if (m.kind == Kind::XY && g.Digit(v) != g.Digit(a)) continue;
-                // Cheap first: nothing seen by both ends, nothing removed.
-                if (!loop && !SeesSomething(g, a, v)) continue;
-                std::vector<int> path;
-                for (int x = vs;; x = parent[x]) {
-                    path.insert(path.begin(), x / 2);
-                    if (x == a * 2) break;
+                path.clear();
+                for (std::size_t i = 0; i < goals.size(); ++i) {
+                    if (!active[i]) continue;
+                    Goal& goal = goals[i];
+                    const bool loop = goal.kind == Kind::Loop;
+                    if (loop && !g.WeakBetween(v, a)) continue;
+                    // Cheap first: nothing seen by both ends, nothing removed.
+                    if (!loop && !SeesSomething(g, a, v)) continue;
+                    if (path.empty()) {
+                        for (int x = vs;; x = parent[x]) {
+                            path.push_back(x / 2);
+                            if (x == a * 2) break;
+                        }
+                        std::reverse(path.begin(), path.end());
+                    }
+                    if (!Simple(g, path)) continue;
+                    std::vector<Removal> removals =
+                        loop ? LoopRemovals(g, path) : Outside(SeenByBothEnds(g, a, v), path);
+                    if (removals.empty()) continue;
+                    goal.best = ChainStep(goal.technique, g, path, loop);
+                    goal.best->removals = std::move(removals);
+                    goal.bestLength = depth[vs];
                 }
-                if (!Simple(g, path)) continue;
-                std::vector<Removal> removals =
-                    loop ? LoopRemovals(g, path) : Outside(SeenByBothEnds(g, a, v), path);
-                if (removals.empty()) continue;
-                best = ChainStep(t, g, path, loop);
-                best->removals = std::move(removals);
-                bestLength = depth[vs];
             }
         }
     }
-    return best;
+}
+
+std::optional<Step> ShortestChain(const Search& s, Technique t, const Mode& m, bool groups) {
+    std::array<Goal, 1> goal = {Goal{t, m.kind, m.most}};
+    ShortestChains(s, goal, m, groups);
+    return std::move(goal[0].best);
+}
+
+// Continuous loops and chains with groups walk the same links: one search finds both.
+const std::optional<Step>& LoopOrChain(const Search& s, Technique t) {
+    Shared& shared = s.Cache();
+    if (!shared.loopsDone) {
+        std::array<Goal, 2> goals = {Goal{Technique::NiceLoop, Kind::Loop, 16},
+                                     Goal{Technique::Aic, Kind::Any, 20}};
+        ShortestChains(s, goals, Mode{Kind::Any, 0, 20}, true);
+        shared.loop = std::move(goals[0].best);
+        shared.aic = std::move(goals[1].best);
+        shared.loopsDone = true;
+    }
+    return t == Technique::NiceLoop ? shared.loop : shared.aic;
 }
 
 std::optional<Step> ShortestOfDigits(const Search& s, Technique t, int most) {
@@ -180,6 +220,8 @@ void FourNodes(const Search& s, std::array<std::optional<Step>, 4>& found) {
                     for (std::size_t j = 0; j < cLinks.size(); ++j) {
                         const int e = cLinks[j];
                         if (g.Digit(e) != d || e == a || e == b) continue;
+                        // Cheap first: nothing seen by both ends, nothing removed.
+                        if (!SeesSomething(g, a, e)) continue;
                         const std::array<int, 4> path = {a, b, c, e};
                         if (!Simple(g, path)) continue;
                         const int h1 = g.StrongHouses(a)[i], h2 = g.StrongHouses(c)[j];
@@ -187,7 +229,7 @@ void FourNodes(const Search& s, std::array<std::optional<Step>, 4>& found) {
                         const auto at = std::find(Shapes.begin(), Shapes.end(), shape);
                         if (at == Shapes.end()) continue;
                         std::optional<Step>& slot = found[at - Shapes.begin()];
-                        if (slot || !SeesSomething(g, a, e)) continue;
+                        if (slot) continue;
                         const std::vector<int> nodes(path.begin(), path.end());
                         std::vector<Removal> removals = Outside(SeenByBothEnds(g, a, e), nodes);
                         if (removals.empty()) continue;
@@ -232,10 +274,10 @@ std::optional<Step> FindXYChain(const Search& s) {
     return ShortestChain(s, Technique::XYChain, Mode{Kind::XY, 0, 16}, false);
 }
 std::optional<Step> FindNiceLoop(const Search& s) {
-    return ShortestChain(s, Technique::NiceLoop, Mode{Kind::Loop, 0, 16}, true);
+    return LoopOrChain(s, Technique::NiceLoop);
 }
 std::optional<Step> FindAic(const Search& s) {
-    return ShortestChain(s, Technique::Aic, Mode{Kind::Any, 0, 20}, true);
+    return LoopOrChain(s, Technique::Aic);
 }
 
 std::string DescribeSingleDigit(const Step& s) {

@@ -85,12 +85,12 @@ namespace {
 // The node made of the places `rest` of a digit inside house h, or -1 when they are not one.
 int NodeOf(const LinkGraph& g, const CellSet& rest, int digit, int house) {
     const int n = rest.Count();
-    if (n == 1) return CandidateNode(rest.Cells()[0], digit);
-    if (n < 2) return -1;
+    if (n < 1) return -1;
     int first = -1;
     rest.ForEach([&](int c) {
         if (first < 0) first = c;
     });
+    if (n == 1) return CandidateNode(first, digit);
     for (int seg : {RowSegment(first), ColSegment(first)}) {
         const CellSet segment = SegmentSets()[seg];
         if (!SubsetOf(segment, HouseSet(house))) continue;

@@ -27,6 +27,8 @@ struct Shared {
     bool fourNodesDone = false;
     // Skyscraper, 2-String Kite, Turbot Fish, Empty Rectangle: the first of each.
     std::array<std::optional<Step>, 4> fourNodes;
+    bool loopsDone = false;
+    std::optional<Step> loop, aic;  // the shortest continuous loop and chain with groups
     bool alsDone = false;
     std::vector<Als> als;  // fewest squares first
 };
