@@ -21,6 +21,20 @@ Mask Without(Mask m, Mask out) {
     return static_cast<Mask>(m & ~out);
 }
 
+// The chain a wing is: nodes alternately off and on, links strong (inside a square of two
+// candidates, or a house's two places) then weak, in the order of `nodes`.
+void AddChain(Step& step, std::initializer_list<Candidate> nodes) {
+    const int first = static_cast<int>(step.nodes.size());
+    int i = 0;
+    for (const Candidate& n : nodes) {
+        step.nodes.push_back(Node{n.digit, {n.cell}, i % 2 == 1});
+        if (i)
+            step.links.push_back(
+                {first + i - 1, first + i, i % 2 == 1 ? LinkKind::Strong : LinkKind::Weak});
+        ++i;
+    }
+}
+
 int FirstRemovedDigit(const Step& s) {
     return s.removals.empty() ? 0 : s.removals[0].digit;
 }
@@ -43,8 +57,13 @@ std::optional<Step> FindXYWing(const Search& s) {
                 step.digits = pm | z;
                 CellSet targets = SeenByAll(Of({a, c}));
                 targets.Remove(p);
-                AddRemovals(step.removals, s, targets, Squares::LowDigit(z));
-                if (!step.removals.empty()) return step;
+                const int zd = Squares::LowDigit(z);
+                AddRemovals(step.removals, s, targets, zd);
+                if (step.removals.empty()) continue;
+                // a is z or x; x in a takes it from the pivot, which is then y, and c is z.
+                const int x = Squares::LowDigit(am & pm), y = Squares::LowDigit(Without(pm, am));
+                AddChain(step, {{a, zd}, {a, x}, {p, x}, {p, y}, {c, y}, {c, zd}});
+                return step;
             }
         }
     }
@@ -64,9 +83,16 @@ std::optional<Step> FindXYZWing(const Search& s) {
                 Step step = Make(Technique::XYZWing);
                 step.cells = {p, a, c};
                 step.digits = pm;
-                AddRemovals(step.removals, s, SeenByAll(Of({p, a, c})),
-                            Squares::LowDigit(s.Cand(a) & s.Cand(c)));
-                if (!step.removals.empty()) return step;
+                const int z = Squares::LowDigit(s.Cand(a) & s.Cand(c));
+                AddRemovals(step.removals, s, SeenByAll(Of({p, a, c})), z);
+                if (step.removals.empty()) continue;
+                // Each pincer without z takes its other digit from the pivot, which keeps z.
+                const int x = Squares::LowDigit(Without(s.Cand(a), Bit(z)));
+                const int y = Squares::LowDigit(Without(s.Cand(c), Bit(z)));
+                AddChain(step, {{a, z}, {a, x}, {p, x}});
+                AddChain(step, {{c, z}, {c, y}, {p, y}});
+                step.nodes.push_back(Node{z, {p}, true});
+                return step;
             }
         }
     }
@@ -94,7 +120,12 @@ std::optional<Step> FindWWing(const Search& s) {
                     step.digits = am;
                     step.houses = {h};
                     AddRemovals(step.removals, s, SeenByAll(Of({a, c})), y);
-                    if (!step.removals.empty()) return step;
+                    if (step.removals.empty()) continue;
+                    // a is y or x; x in a leaves x of the house to the place that sees c.
+                    const bool direct = Sees(p, a) && Sees(q, c);
+                    const int near = direct ? p : q, far = direct ? q : p;
+                    AddChain(step, {{a, y}, {a, x}, {near, x}, {far, x}, {c, x}, {c, y}});
+                    return step;
                 }
             }
         }

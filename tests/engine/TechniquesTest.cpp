@@ -395,8 +395,13 @@ void ExpectLinksHold(const Board& b, const Step& s) {
             EXPECT_TRUE(holds) << "weak link " << i;
         }
     }
-    if (chain) {
+    // A wing is rated as a wing, whatever the length of the chain it draws.
+    if (chain && family != Family::Wings) {
         EXPECT_EQ(s.length, static_cast<int>(s.nodes.size()));
+    }
+    if (family == Family::Wings) {
+        EXPECT_EQ(s.length, 0);
+        EXPECT_FALSE(s.links.empty());
     }
 }
 
@@ -434,6 +439,47 @@ void ExpectSetsHold(const Board& b, const Step& s) {
                 for (int c : n->cells)
                     EXPECT_TRUE(c != r.cell && Squares::SameUnit(c, r.cell)) << r.cell;
         }
+    }
+}
+
+// Forcing chains: every link is one implication inside a branch. A placed candidate strikes a
+// candidate of its square or one of its digit that it sees (weak); struck candidates of one square,
+// or of one digit in one house, place the one left (strong). Each branch reaches the conclusion.
+void ExpectImplicationsHold(const Step& s) {
+    if (EntryOf(s.technique).family != Family::Forcing) return;
+    const auto sameHouse = [](int x, int y) { return x == y || Squares::SameUnit(x, y); };
+    for (const Link& l : s.links) {
+        const Node& u = s.nodes[l.from];
+        const Node& v = s.nodes[l.to];
+        ASSERT_EQ(u.cells.size(), 1u);
+        ASSERT_EQ(v.cells.size(), 1u);
+        const int x = u.cells[0], y = v.cells[0];
+        const bool oneSquare = x == y && u.digit != v.digit;
+        const bool oneDigit = x != y && u.digit == v.digit && sameHouse(x, y);
+        EXPECT_TRUE(oneSquare || oneDigit) << l.from << " " << l.to;
+        if (l.kind == LinkKind::Weak) {
+            EXPECT_TRUE(u.on && !v.on) << l.from << " " << l.to;
+        } else {
+            EXPECT_TRUE(!u.on && v.on) << l.from << " " << l.to;
+        }
+    }
+    if (s.technique == Technique::ContradictionForcing) {
+        EXPECT_EQ(s.links.empty(), s.length == 1);
+        return;
+    }
+    const std::size_t branches = s.technique == Technique::CellForcing
+                                     ? static_cast<std::size_t>(Squares::BitCount(s.digits))
+                                     : s.cells.size();
+    ASSERT_GT(s.nodes.size(), branches);
+    for (std::size_t b = 0; b < branches; ++b) {
+        std::vector<bool> reached(s.nodes.size(), false);
+        reached[b] = true;
+        for (bool more = true; more;) {
+            more = false;
+            for (const Link& l : s.links)
+                if (reached[l.from] && !reached[l.to]) more = reached[l.to] = true;
+        }
+        EXPECT_TRUE(reached[branches]) << "branch " << b;
     }
 }
 
@@ -483,6 +529,7 @@ TEST(Techniques, EachExampleNeedsItsTechniqueFirst) {
         EXPECT_EQ(*s, expected);
         ExpectLinksHold(b, *s);
         ExpectSetsHold(b, *s);
+        ExpectImplicationsHold(*s);
         if (s->length == 0) {
             EXPECT_EQ(s->rating, EntryOf(*t).rating);
         } else {
