@@ -20,17 +20,17 @@ struct Mode {
     int most = 0;   // nodes at most
 };
 
+template <Kind K>
 bool Allowed(const LinkGraph& g, const Mode& m, int from, int to, bool strong) {
-    switch (m.kind) {
-        case Kind::X:
-            return g.Digit(to) == m.digit;
-        case Kind::XY:
-            // Strong inside a square of two candidates, weak between squares on one digit.
-            if (IsGroup(to)) return false;
-            if (strong) return g.Digit(to) != g.Digit(from);
-            return g.Digit(to) == g.Digit(from) && g.s.Bivalue().Has(to / 9);
-        default:
-            return true;
+    if constexpr (K == Kind::X) {
+        return g.Digit(to) == m.digit;
+    } else if constexpr (K == Kind::XY) {
+        // Strong inside a square of two candidates, weak between squares on one digit.
+        if (IsGroup(to)) return false;
+        if (strong) return g.Digit(to) != g.Digit(from);
+        return g.Digit(to) == g.Digit(from) && g.s.Bivalue().Has(to / 9);
+    } else {
+        return true;
     }
 }
 
@@ -94,21 +94,25 @@ struct Goal {
 // Breadth first from every start: for each goal, the chain with fewest nodes that removes
 // something. Goals on the same links (loops and chains with groups) share one search: a state
 // counts for a goal while the goal's own search, alone, would have reached it.
-void ShortestChains(const Search& s, std::span<Goal> goals, const Mode& m, bool groups) {
+template <Kind K>
+void ShortestChains(const Search& s, std::span<Goal> goals, const Mode& m) {
+    // Chains of one digit and XY-chains walk candidates only.
+    constexpr bool groups = K == Kind::Any || K == Kind::Loop;
     const LinkGraph& g = GraphOf(s);
     std::vector<int> parent(NodeCount * 2), depth(NodeCount * 2, 0);
-    std::vector<int> queue;
+    std::vector<int> queue(NodeCount * 2);
     std::vector<int> stamp(NodeCount * 2, -1);
     std::vector<int> path;
     std::array<bool, 2> active{};
     for (int a : g.Nodes()) {
         if (!groups && IsGroup(a)) continue;
-        if (m.kind == Kind::X && g.Digit(a) != m.digit) continue;
-        if (m.kind == Kind::XY && (IsGroup(a) || !s.Bivalue().Has(a / 9))) continue;
-        queue.assign(1, a * 2);
+        if (K == Kind::X && g.Digit(a) != m.digit) continue;
+        if (K == Kind::XY && (IsGroup(a) || !s.Bivalue().Has(a / 9))) continue;
+        std::size_t queued = 0;
+        queue[queued++] = a * 2;
         stamp[a * 2] = a;
         depth[a * 2] = 1;
-        for (std::size_t qi = 0; qi < queue.size(); ++qi) {
+        for (std::size_t qi = 0; qi < queued; ++qi) {
             const int state = queue[qi], u = state / 2;
             const bool on = state % 2;
             bool any = false;
@@ -117,15 +121,15 @@ void ShortestChains(const Search& s, std::span<Goal> goals, const Mode& m, bool 
             if (!any) break;
             for (int v : on ? g.Weak(u) : g.Strong(u)) {
                 if (!groups && IsGroup(v)) continue;
-                if (!Allowed(g, m, u, v, !on)) continue;
+                if (!Allowed<K>(g, m, u, v, !on)) continue;
                 const int vs = v * 2 + (on ? 0 : 1);
                 if (stamp[vs] == a) continue;
                 stamp[vs] = a;
                 parent[vs] = state;
                 depth[vs] = depth[state] + 1;
-                queue.push_back(vs);
+                queue[queued++] = vs;
                 if (on || v == a || depth[vs] < 4) continue;
-                if (m.kind == Kind::XY && g.Digit(v) != g.Digit(a)) continue;
+                if (K == Kind::XY && g.Digit(v) != g.Digit(a)) continue;
                 path.clear();
                 for (std::size_t i = 0; i < goals.size(); ++i) {
                     if (!active[i]) continue;
@@ -154,9 +158,12 @@ void ShortestChains(const Search& s, std::span<Goal> goals, const Mode& m, bool 
     }
 }
 
-std::optional<Step> ShortestChain(const Search& s, Technique t, const Mode& m, bool groups) {
+std::optional<Step> ShortestChain(const Search& s, Technique t, const Mode& m) {
     std::array<Goal, 1> goal = {Goal{t, m.kind, m.most}};
-    ShortestChains(s, goal, m, groups);
+    if (m.kind == Kind::X)
+        ShortestChains<Kind::X>(s, goal, m);
+    else
+        ShortestChains<Kind::XY>(s, goal, m);
     return std::move(goal[0].best);
 }
 
@@ -166,7 +173,7 @@ const std::optional<Step>& LoopOrChain(const Search& s, Technique t) {
     if (!shared.loopsDone) {
         std::array<Goal, 2> goals = {Goal{Technique::NiceLoop, Kind::Loop, 16},
                                      Goal{Technique::Aic, Kind::Any, 20}};
-        ShortestChains(s, goals, Mode{Kind::Any, 0, 20}, true);
+        ShortestChains<Kind::Any>(s, goals, Mode{Kind::Any, 0, 20});
         shared.loop = std::move(goals[0].best);
         shared.aic = std::move(goals[1].best);
         shared.loopsDone = true;
@@ -177,7 +184,7 @@ const std::optional<Step>& LoopOrChain(const Search& s, Technique t) {
 std::optional<Step> ShortestOfDigits(const Search& s, Technique t, int most) {
     std::optional<Step> best;
     for (int d = 1; d <= 9; ++d) {
-        auto step = ShortestChain(s, t, Mode{Kind::X, d, best ? best->length - 1 : most}, false);
+        auto step = ShortestChain(s, t, Mode{Kind::X, d, best ? best->length - 1 : most});
         if (step) best = std::move(step);
     }
     return best;
@@ -271,7 +278,7 @@ std::optional<Step> FindXChain(const Search& s) {
     return ShortestOfDigits(s, Technique::XChain, 16);
 }
 std::optional<Step> FindXYChain(const Search& s) {
-    return ShortestChain(s, Technique::XYChain, Mode{Kind::XY, 0, 16}, false);
+    return ShortestChain(s, Technique::XYChain, Mode{Kind::XY, 0, 16});
 }
 std::optional<Step> FindNiceLoop(const Search& s) {
     return LoopOrChain(s, Technique::NiceLoop);
