@@ -148,8 +148,21 @@ std::vector<HintGeometry::Curve> HintOverlay::LinkCurves() const {
             curves.emplace_back();
             continue;
         }
-        curves.push_back(HintGeometry::LinkCurve(nodePoint(l.from), nodePoint(l.to), RingRadius(),
-                                                 0.45 * cell, ends));
+        HintGeometry::Curve curve = HintGeometry::LinkCurve(nodePoint(l.from), nodePoint(l.to),
+                                                            RingRadius(), 0.45 * cell, ends);
+        // A curve lies within the triangle of its ends and its control point: a link along the
+        // grid's edge that would bow out of sight bows inwards instead, and stays on the grid.
+        const double margin = 0.15 * cell;
+        auto outside = [&](const HintGeometry::Point& q) {
+            return q.x < margin || q.y < margin || q.x > width() - margin ||
+                   q.y > height() - margin;
+        };
+        if (outside(curve.control))
+            curve.control = {curve.start.x + curve.end.x - curve.control.x,
+                             curve.start.y + curve.end.y - curve.control.y};
+        curve.control.x = std::clamp(curve.control.x, margin, width() - margin);
+        curve.control.y = std::clamp(curve.control.y, margin, height() - margin);
+        curves.push_back(curve);
         ends.push_back(curves.back().start);
         ends.push_back(curves.back().end);
     }

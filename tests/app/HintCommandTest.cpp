@@ -245,8 +245,10 @@ private slots:
             const Ink ink = InkAlong(image, path, colours.link);
             const QString seen =
                 QString("link %1: %2 inked, %3 breaks").arg(i).arg(ink.share).arg(ink.breaks);
+            // A solid line may pass under the ring of another node of a long forcing chain;
+            // a dashed one has about half its length inked.
             if (step.links[i].kind == Techniques::LinkKind::Strong)
-                QVERIFY2(ink.share > 0.95, qPrintable(seen));
+                QVERIFY2(ink.share > 0.9, qPrintable(seen));
             else
                 QVERIFY2(ink.share > 0.3 && ink.breaks >= (path.length() < 20 ? 1 : 3),
                          qPrintable(seen));
