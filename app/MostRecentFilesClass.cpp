@@ -9,6 +9,7 @@
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
 #include "services/Platform.h"
+#include "services/Settings.h"
 
 namespace {
 
@@ -139,6 +140,10 @@ std::string StoredEntry(const std::string& entry) {
     return blankEnd || quoted ? '"' + entry + '"' : entry;
 }
 
+std::string Section() {
+    return std::string(Settings::RecentFiles.section);
+}
+
 std::string EntryOf(const std::string& stored) {
     const bool quoted = stored.size() >= 2 && stored.front() == '"' && stored.back() == '"';
     return quoted ? stored.substr(1, stored.size() - 2) : stored;
@@ -149,18 +154,19 @@ std::string EntryOf(const std::string& stored) {
 void MostRecentFilesClass::Load(const QString& sMruPath) {
     const std::string file = PathText::ToBytes(sMruPath);
     for (int i = mMaxRecent; i >= 1; --i) {
-        const std::string value = IniParamProcs::GetIniValue("MRU", std::to_string(i), "", file);
+        const std::string value =
+            IniParamProcs::GetIniValue(Section(), std::to_string(i), "", file);
         if (!EntryOf(value).empty()) Add(PathText::FromBytes(EntryOf(value)));
     }
 }
 
 void MostRecentFilesClass::Save(const QString& sMruPath) {
     const std::string file = PathText::ToBytes(sMruPath);
-    IniParamProcs::DeleteIniSection("MRU", file);
+    IniParamProcs::DeleteIniSection(Section(), file);
     const int n = Count();
     for (int i = 1; i <= n; ++i)
-        IniParamProcs::SetIniValue("MRU", std::to_string(i), StoredEntry(PathText::ToBytes(Tag(i))),
-                                   file);
+        IniParamProcs::SetIniValue(Section(), std::to_string(i),
+                                   StoredEntry(PathText::ToBytes(Tag(i))), file);
 }
 
 void MostRecentFilesClass::Delete(int index) {

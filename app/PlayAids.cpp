@@ -33,8 +33,8 @@
 #include "model/clsCell.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
-#include "services/IniParamProcs.h"
 #include "services/Platform.h"
+#include "services/Settings.h"
 #include "services/Text.h"
 
 using ErrorHandling::Guard;
@@ -96,8 +96,8 @@ void PlayAids::BuildActions() {
         mnuGridHighlight = new QAction("Surligner", grid);
         mnuGridHighlight->setObjectName("mnuGridHighlight");
         mnuGridHighlight->setCheckable(true);
-        mnuGridHighlight->setChecked(
-            Conversions::ToNumber(IniParamProcs::ReadSetting("Options", "Highlight", "1")) != 0);
+        mnuGridHighlight->setChecked(Conversions::ToNumber(Settings::Read(Settings::Highlight)) !=
+                                     0);
         // After the three mode items.
         QAction* before = nullptr;
         const QList<QAction*> actions = grid->actions();
@@ -108,8 +108,8 @@ void PlayAids::BuildActions() {
         mnuGridConflicts = new QAction("Signaler les conflits", grid);
         mnuGridConflicts->setObjectName("mnuGridConflicts");
         mnuGridConflicts->setCheckable(true);
-        mnuGridConflicts->setChecked(Conversions::ToNumber(IniParamProcs::ReadSetting(
-                                         "Options", "ShowConflicts", "1")) != 0);
+        mnuGridConflicts->setChecked(
+            Conversions::ToNumber(Settings::Read(Settings::ShowConflicts)) != 0);
         grid->insertAction(before, mnuGridConflicts);
         connect(mnuGridConflicts, &QAction::triggered, this, [this] { mnuGridConflicts_Click(); });
         // Last of the menu's own items, before the window list.
@@ -247,7 +247,7 @@ void PlayAids::UpdateClock() {
 void PlayAids::mnuGridHighlight_Click() {
     Guard("PlayAids.mnuGridHighlight_Click", [&] {
         const bool on = mnuGridHighlight->isChecked();
-        IniParamProcs::WriteSetting("Options", "Highlight", on ? "1" : "0");
+        Settings::Write(Settings::Highlight, on ? "1" : "0");
         for (wGrid* grid : mMain.Grids())
             grid->RefreshAids();
     });
@@ -256,7 +256,7 @@ void PlayAids::mnuGridHighlight_Click() {
 void PlayAids::mnuGridConflicts_Click() {
     Guard("PlayAids.mnuGridConflicts_Click", [&] {
         const bool on = mnuGridConflicts->isChecked();
-        IniParamProcs::WriteSetting("Options", "ShowConflicts", on ? "1" : "0");
+        Settings::Write(Settings::ShowConflicts, on ? "1" : "0");
         for (wGrid* grid : mMain.Grids())
             grid->RefreshAids();
     });

@@ -56,10 +56,9 @@
 #include "services/IniParamProcs.h"
 #include "services/Platform.h"
 #include "services/RegBase.h"
+#include "services/Settings.h"
 
 using ErrorHandling::Guard;
-using IniParamProcs::ReadSetting;
-using IniParamProcs::WriteSetting;
 
 namespace {
 
@@ -413,17 +412,18 @@ void wMain::Startup(const QString& commandLine) {
         if (OpenGridFile(line)) opened = line;
     });
     const bool splashRead = Guard(where, [&] {
-        if (Conversions::ToNumber(ReadSetting("Options", "NoSplash", "0")) != 1 && !mSplash)
+        if (Conversions::ToNumber(Settings::Read(Settings::NoSplash)) != 1 && !mSplash)
             mSplash = wSplash::ShowSplash(this);
     });
     Guard(where, [&] {
-        if (ReadSetting("Options", "Color_0", "").empty()) {
+        // No colour yet: the first start.
+        if (Settings::Read(Settings::Color0, "").empty()) {
             // First start: the preferences dialog writes every default. The user never opened
             // it: a value it cannot read is reported here, unless this start already did.
             wOptions defaults(this, wOptions::LoadReport::Keep);
             defaults.chkColorChanged->setChecked(true);
             defaults.WriteSettings();
-            const bool reported = !splashRead && defaults.LoadFailedKey() == "NoSplash";
+            const bool reported = !splashRead && defaults.LoadFailedKey() == Settings::NoSplash.key;
             if (defaults.LoadFailure() != 0 && !reported)
                 ErrorHandling::ReportError(where, defaults.LoadFailure());
         }
@@ -436,12 +436,11 @@ void wMain::Startup(const QString& commandLine) {
             ColorSlots::Colors[static_cast<std::size_t>(i)] = ColorSlots::Read(i);
     });
     Guard(where, [&] {
-        if (Conversions::ToBoolean(ReadSetting("options", "NoAutoMasks", "false")))
+        if (Conversions::ToBoolean(Settings::Read(Settings::NoAutoMasks)))
             mnuGridNoAutoMasks_Click();
     });
     Guard(where, [&] {
-        if (Conversions::ToBoolean(ReadSetting("options", "GridHelpNone", "false")))
-            mnuGridHelpNone_Click();
+        if (Conversions::ToBoolean(Settings::Read(Settings::GridHelpNone))) mnuGridHelpNone_Click();
     });
     Guard(where, [&] {
         RecentFiles().SetMaxRecent(9);
@@ -741,7 +740,7 @@ void wMain::mnuFileNew_Click() {
 void wMain::mnuFileCreate_Click() {
     Guard("wMain.mnuFileCreate_Click", [&] {
         bool answer = true;
-        if (Conversions::ToNumber(ReadSetting("Options", "LevelAsk", "0")) == 0) {
+        if (Conversions::ToNumber(Settings::Read(Settings::LevelAsk)) == 0) {
             wLevel prompt(this);
             prompt.exec();
             answer = prompt.Ok();
@@ -776,10 +775,10 @@ void wMain::mnuFileOpen_Click() {
         int filterIndex = 0;
         const std::string path =
             FilesPaths::FileDialog(this, FilesPaths::GridFilter, false, false, "",
-                                   ReadSetting("Files", "LastOpened", ""), "", filterIndex);
+                                   Settings::Read(Settings::LastOpened), "", filterIndex);
         if (path.empty()) return;
         if (OpenGridFile(PathText::FromBytes(path))) RecentFiles().Add(PathText::FromBytes(path));
-        WriteSetting("Files", "LastOpened", FilesPaths::FolderOf(path));
+        Settings::Write(Settings::LastOpened, FilesPaths::FolderOf(path));
     });
 }
 
@@ -802,7 +801,7 @@ void wMain::mnuFileSaveAs_Click() {
         int filterIndex = 0;
         const std::string path =
             FilesPaths::FileDialog(this, FilesPaths::GridFilter, true, false, "",
-                                   ReadSetting("Files", "LastSaved", ""), "", filterIndex);
+                                   Settings::Read(Settings::LastSaved), "", filterIndex);
         if (path.empty()) return;
         if (grid->SaveFile(path)) {
             grid->SetPath(path);
@@ -810,7 +809,7 @@ void wMain::mnuFileSaveAs_Click() {
             RecentFiles().Add(PathText::FromBytes(path));
             grid->Form_Activate();
         }
-        WriteSetting("Files", "LastSaved", FilesPaths::FolderOf(path));
+        Settings::Write(Settings::LastSaved, FilesPaths::FolderOf(path));
     });
 }
 
@@ -904,7 +903,7 @@ void wMain::mnuGridHelpNone_Click() {
         for (wGrid* grid : Grids())
             grid->UpdateGrid();
         UpdateColors();
-        WriteSetting("Options", "GridHelpNone", on ? "1" : "0");
+        Settings::Write(Settings::GridHelpNone, on ? "1" : "0");
     });
 }
 
@@ -918,7 +917,7 @@ void wMain::mnuGridNoAutoMasks_Click() {
                      on ? "mnuGridNoAutoMasksOn" : "mnuGridNoAutoMasks");
         for (wGrid* grid : Grids())
             grid->SetNoAutoMask(on);
-        WriteSetting("Options", "NoAutoMasks", on ? "1" : "0");
+        Settings::Write(Settings::NoAutoMasks, on ? "1" : "0");
     });
 }
 

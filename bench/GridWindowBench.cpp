@@ -16,7 +16,7 @@
 #include "document/GridFileCodec.h"
 #include "document/wGrid.h"
 #include "services/FilesPaths.h"
-#include "services/IniParamProcs.h"
+#include "services/Settings.h"
 
 namespace {
 
@@ -43,10 +43,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     // A settings file as the program has it after its first start.
-    const long colors[] = {16777215, 65535, 0, 255, 0, 255, 0};
-    for (int i = 0; i < 7; ++i)
-        IniParamProcs::WriteSetting("Options", "Color_" + std::to_string(i),
-                                    std::to_string(colors[i]));
+    for (const Settings::Setting& slot : Settings::ColorSlots)
+        Settings::Write(slot, std::string(slot.fallback));
 
     wMain main;
     main.resize(1200, 900);

@@ -19,6 +19,7 @@
 #include "model/clsGrid.h"
 #include "services/IniParamProcs.h"
 #include "services/Platform.h"
+#include "services/Settings.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ double Generate(int level, long count, Path path, std::uint64_t seed) {
         overrides.resolLoop = 0;
     }
     ExcelProcs::SetOverrides(overrides);
-    IniParamProcs::WriteSetting("Options", "LevelValue", std::to_string(level));
+    Settings::Write(Settings::LevelValue, std::to_string(level));
     std::vector<double> times;
     for (long i = 0; i < count; ++i) {
         // The grid stands open before the command: its window made it.

@@ -27,7 +27,7 @@
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
 #include "services/FilesPaths.h"
-#include "services/IniParamProcs.h"
+#include "services/Settings.h"
 
 namespace CliCommands {
 
@@ -491,25 +491,28 @@ void ApplySettings(const Options& o, bool needLevel) {
         if (o.level) {
             overrides.level = o.level;
         } else {
-            const std::string text = IniParamProcs::ReadSetting("Options", "LevelValue", "5");
+            const Settings::Setting& setting = Settings::LevelValue;
+            const std::string text = Settings::Read(setting);
             int level = 0;
             try {
                 level = Conversions::ToInteger(text);
             } catch (const std::exception&) {
                 level = 0;
             }
-            if (level < 4 || level > 7)
-                throw UsageError{"the setting LevelValue \"" + text +
-                                 "\" is no level from 4 to 7; give --level"};
+            if (level < setting.range.min || level > setting.range.max)
+                throw UsageError{"the setting " + std::string(setting.key) + " \"" + text +
+                                 "\" is no level from " +
+                                 std::to_string(static_cast<int>(setting.range.min)) + " to " +
+                                 std::to_string(static_cast<int>(setting.range.max)) +
+                                 "; give --level"};
             overrides.level = level;
         }
     }
     // Bands only when asked for: the same seed gives the same puzzle whatever the settings say.
     overrides.ratedLevels = o.rated;
-    overrides.resolLoop =
-        o.resolLoop
-            ? static_cast<double>(*o.resolLoop)
-            : Conversions::LeadingNumber(IniParamProcs::ReadSetting("Options", "ResolLoop", "0"));
+    overrides.resolLoop = o.resolLoop
+                              ? static_cast<double>(*o.resolLoop)
+                              : Conversions::LeadingNumber(Settings::Read(Settings::ResolLoop));
     ExcelProcs::SetOverrides(overrides);
 }
 

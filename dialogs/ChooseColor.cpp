@@ -5,13 +5,11 @@
 #include <string>
 
 #include "services/Conversions.h"
-#include "services/IniParamProcs.h"
+#include "services/Settings.h"
 
 namespace ChooseColor {
 
 namespace {
-
-constexpr const char* Section = "CustomColors";
 
 // What custom colour i is when nothing is stored for it (the platform gives white to all).
 long SystemColor(int /*index*/) {
@@ -24,7 +22,7 @@ long PickColor(long initialColor, Platform::Owner owner) {
     std::array<long, 16> table{};
     for (int i = 0; i < 16; ++i)
         table[static_cast<std::size_t>(i)] = Conversions::ToInteger(
-            IniParamProcs::ReadSetting(Section, std::to_string(i), std::to_string(SystemColor(i))));
+            Settings::Read(Settings::CustomColors, i, std::to_string(SystemColor(i))));
     const std::array<long, 16> before = table;
 
     const long chosen = Platform::Current().PickColor(initialColor, owner, table);
@@ -33,9 +31,9 @@ long PickColor(long initialColor, Platform::Owner owner) {
     for (int i = 0; i < 16; ++i) {
         const auto k = static_cast<std::size_t>(i);
         if (table[k] == SystemColor(i))
-            IniParamProcs::DeleteSetting(Section, std::to_string(i));
+            Settings::Delete(Settings::CustomColors, i);
         else if (table[k] != before[k])
-            IniParamProcs::WriteSetting(Section, std::to_string(i), std::to_string(table[k]));
+            Settings::Write(Settings::CustomColors, i, std::to_string(table[k]));
     }
     return chosen;
 }

@@ -13,10 +13,9 @@
 #include "dialogs/CommandButtons.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
-#include "services/IniParamProcs.h"
+#include "services/Settings.h"
 
 using ErrorHandling::Guard;
-using IniParamProcs::ReadSetting;
 
 wLevel::wLevel(QWidget* owner) : QDialog(owner) {
     setObjectName("wLevel");
@@ -46,10 +45,10 @@ wLevel::wLevel(QWidget* owner) : QDialog(owner) {
 
 void wLevel::Form_Load() {
     Guard("wLevel.Form_Load", [&] {
-        chkLevelAsk->setChecked(Conversions::ToInteger(ReadSetting("Options", "LevelAsk", "0")) !=
-                                0);
-        const int level = Conversions::ToInteger(ReadSetting("Options", "LevelValue", "5"));
-        if (level < 4 || level > 7) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+        chkLevelAsk->setChecked(Conversions::ToInteger(Settings::Read(Settings::LevelAsk)) != 0);
+        const int level = Conversions::ToInteger(Settings::Read(Settings::LevelValue));
+        if (level < Settings::LevelValue.range.min || level > Settings::LevelValue.range.max)
+            ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
         optLevelValue[static_cast<std::size_t>(level)]->setChecked(true);
     });
 }
@@ -57,11 +56,10 @@ void wLevel::Form_Load() {
 void wLevel::cmdCommands_Click(int index) {
     Guard("wLevel.cmdCommands_Click", [&] {
         if (index == 1) {
-            IniParamProcs::WriteSetting("Options", "LevelAsk",
-                                        Conversions::BoolText(chkLevelAsk->isChecked()));
+            Settings::Write(Settings::LevelAsk, Conversions::BoolText(chkLevelAsk->isChecked()));
             for (int level = 4; level <= 7; ++level)
                 if (optLevelValue[static_cast<std::size_t>(level)]->isChecked())
-                    IniParamProcs::WriteSetting("Options", "LevelValue", std::to_string(level));
+                    Settings::Write(Settings::LevelValue, std::to_string(level));
             mOk = true;
         }
         // Hidden, not destroyed: the caller still reads Ok.

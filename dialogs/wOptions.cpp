@@ -21,7 +21,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "cellview/BgrColor.h"
@@ -33,11 +32,9 @@
 #include "services/ErrorHandling.h"
 #include "services/IniParamProcs.h"
 #include "services/Platform.h"
-#include "services/PrintSettings.h"
+#include "services/Settings.h"
 
 using ErrorHandling::Guard;
-using IniParamProcs::ReadSetting;
-using IniParamProcs::WriteSetting;
 
 namespace {
 
@@ -48,32 +45,37 @@ struct PageInfo {
 constexpr PageInfo Pages[5] = {
     {"", 0}, {"Divers", 210}, {"Couleurs", 220}, {"Impression", 230}, {"Niveau", 240}};
 
-constexpr const char* ColorCaptions[7] = {
-    "Fond de la fenêtre",
-    "Fond de la case sélectionnée",
-    "Lignes du quadrillage",
-    "Chiffre de valeur des cases verrouillées",
-    "Chiffre de valeur des cases non verrouillées",
-    "Chiffres d'aide verrouillés",
-    "Chiffres de masque",
-};
-
 // The rows of "Impression": caption, the name a refusal gives, field, and the range printing
 // takes.
 struct PrintField {
     const char* caption;
     const char* name;
     QLineEdit* wOptions::*edit;
-    const PrintSettings::Range& range;
+    const Settings::Setting& setting;
 };
 const PrintField PrintFields[] = {
     {"Dimension de la grille (carrée)\u00A0:", "Dimension de la grille", &wOptions::txtGridSize,
-     PrintSettings::GridSize},
-    {"Marge Haute", "Marge Haute", &wOptions::txtMarginTop, PrintSettings::MarginTop},
-    {"Marge Gauche", "Marge Gauche", &wOptions::txtMarginLeft, PrintSettings::MarginLeft}};
+     Settings::GridSize},
+    {"Marge Haute", "Marge Haute", &wOptions::txtMarginTop, Settings::MarginTop},
+    {"Marge Gauche", "Marge Gauche", &wOptions::txtMarginLeft, Settings::MarginLeft}};
+
+// The check boxes of "Divers" and "Niveau", with their settings.
+struct CheckField {
+    QCheckBox* wOptions::*box;
+    const Settings::Setting& setting;
+};
+const CheckField CheckFields[] = {{&wOptions::chkLinesWidth, Settings::LinesWidth},
+                                  {&wOptions::chkNoSplash, Settings::NoSplash},
+                                  {&wOptions::chkConfigOnNew, Settings::ConfigOnNew},
+                                  {&wOptions::chkLevelAsk, Settings::LevelAsk},
+                                  {&wOptions::chkRatedLevels, Settings::RatedLevels}};
 
 QString U(const char* text) {
     return QString::fromUtf8(text);
+}
+
+QString U(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // An eyedropper, tip at the bottom left: the swatches pick a colour, they do not open files.
@@ -130,8 +132,8 @@ QCheckBox* NewCheck(QWidget* parent, const char* name, const char* caption) {
     return box;
 }
 
-QLineEdit* NewText(QWidget* parent, const char* name, const char* text) {
-    auto* edit = new QLineEdit(U(text), parent);
+QLineEdit* NewText(QWidget* parent, const char* name, const Settings::Setting& setting) {
+    auto* edit = new QLineEdit(U(setting.fallback), parent);
     edit->setObjectName(name);
     edit->setFixedWidth(70);
     edit->setAlignment(Qt::AlignRight);
@@ -183,7 +185,7 @@ void wOptions::BuildMiscPage(QFrame* page) {
     for (QCheckBox* box : {chkConfigOnNew, chkLinesWidth, chkNoSplash})
         rows->addWidget(box);
     rows->addStretch();
-    chkConfigOnNew->setChecked(true);
+    chkConfigOnNew->setChecked(Settings::DefaultNumber(Settings::ConfigOnNew) != 0);
 }
 
 // Rows in slot order; slot 5 keeps its row but never shows.
@@ -199,9 +201,10 @@ void wOptions::BuildColorsPage(QFrame* page) {
         swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         swatch->setAutoFillBackground(true);
         swatch->setCursor(pointer);
-        swatch->setAccessibleName(U(ColorCaptions[i]));
+        const QString text = U(Settings::ColorSlots[k].meaning);
+        swatch->setAccessibleName(text);
         swatch->installEventFilter(this);
-        auto* caption = new QLabel(U(ColorCaptions[i]), page);
+        auto* caption = new QLabel(text, page);
         caption->setObjectName(QString("lblColorCaptions%1").arg(i));
         lblColors[k] = swatch;
         lblColorCaptions[k] = caption;
@@ -220,9 +223,9 @@ void wOptions::BuildColorsPage(QFrame* page) {
 
 void wOptions::BuildPrintPage(QFrame* page) {
     auto* grid = new QGridLayout(page);
-    txtGridSize = NewText(page, "txtGridSize", "120");
-    txtMarginTop = NewText(page, "txtMarginTop", "15");
-    txtMarginLeft = NewText(page, "txtMarginLeft", "45");
+    txtGridSize = NewText(page, "txtGridSize", Settings::GridSize);
+    txtMarginTop = NewText(page, "txtMarginTop", Settings::MarginTop);
+    txtMarginLeft = NewText(page, "txtMarginLeft", Settings::MarginLeft);
     // Digits and one decimal separator, the French comma or the full stop.
     static const QRegularExpression decimal(R"(\s*[0-9]{0,4}([.,][0-9]{0,3})?\s*)");
     int row = 0;
@@ -233,7 +236,7 @@ void wOptions::BuildPrintPage(QFrame* page) {
         edit->setValidator(new QRegularExpressionValidator(decimal, edit));
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
-        const std::string unit = "mm (" + PrintSettings::RangeText(field.range) + ")";
+        const std::string unit = "mm (" + Settings::RangeText(field.setting.range) + ")";
         grid->addWidget(new QLabel(QString::fromStdString(unit), page), row, 2);
         ++row;
     }
@@ -271,7 +274,8 @@ void wOptions::BuildLevelPage(QFrame* page) {
         optLevelValue[static_cast<std::size_t>(value)] = option;
         levels->addWidget(option);
     }
-    optLevelValue[5]->setChecked(true);
+    optLevelValue[static_cast<std::size_t>(Settings::DefaultNumber(Settings::LevelValue))]
+        ->setChecked(true);
     levels->addStretch();
     lower->addLayout(levels);
     lower->addSpacing(24);
@@ -320,38 +324,37 @@ void wOptions::ReadSettings() {
     tbsOnglets->setCurrentIndex(0);
     tbsOnglets_Click();
 
-    const auto read = [this](const std::string& key, const std::string& fallback) {
-        mReading = key;
-        return ReadSetting("Options", key, fallback);
+    // A control's design value is its setting's default; the dialog reads with what it shows.
+    const auto read = [this](const Settings::Setting& setting, const std::string& fallback) {
+        mReading = setting.key;
+        return Settings::Read(setting, fallback);
     };
     for (int i = 0; i < 7; ++i) {
         const std::string fallback = std::to_string(SwatchColor(i));
-        SetSwatchColor(i, Conversions::ToInteger(read(ColorSlots::Key(i), fallback)));
+        SetSwatchColor(i, Conversions::ToInteger(
+                              read(Settings::ColorSlots[static_cast<std::size_t>(i)], fallback)));
     }
 
-    const std::pair<const char*, QLineEdit*> texts[] = {
-        {"GridSize", txtGridSize}, {"MarginTop", txtMarginTop}, {"MarginLeft", txtMarginLeft}};
-    for (std::size_t i = 0; i < std::size(texts); ++i) {
-        const auto& [key, edit] = texts[i];
-        mStoredTexts[i] = read(key, edit->text().toStdString());
+    for (std::size_t i = 0; i < std::size(PrintFields); ++i) {
+        QLineEdit* edit = this->*PrintFields[i].edit;
+        mStoredTexts[i] = read(PrintFields[i].setting, edit->text().toStdString());
         edit->setText(QString::fromStdString(mStoredTexts[i]));
         mShownTexts[i] = edit->text();
     }
 
-    const std::tuple<const char*, const char*, QCheckBox*> checks[] = {
-        {"LinesWidth", "0", chkLinesWidth},
-        {"NoSplash", "0", chkNoSplash},
-        {"ConfigOnNew", "1", chkConfigOnNew},
-        {"LevelAsk", "0", chkLevelAsk},
-        {"RatedLevels", "0", chkRatedLevels}};
-    for (const auto& [key, fallback, box] : checks)
-        box->setChecked(Conversions::ToInteger(read(key, fallback)) != 0);
+    for (const CheckField& field : CheckFields)
+        (this->*field.box)
+            ->setChecked(Conversions::ToInteger(
+                             read(field.setting, std::string(field.setting.fallback))) != 0);
 
-    const int level = Conversions::ToInteger(read("LevelValue", "5"));
-    if (level < 4 || level > 7) ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
+    const Settings::Setting& levels = Settings::LevelValue;
+    const int level = Conversions::ToInteger(read(levels, std::string(levels.fallback)));
+    if (level < levels.range.min || level > levels.range.max)
+        ErrorHandling::Raise(ErrorHandling::errIndexOutOfRange);
     optLevelValue[static_cast<std::size_t>(level)]->setChecked(true);
 
-    const double r = Conversions::RoundHalfEven(Conversions::LeadingNumber(read("ResolLoop", "0")));
+    const double r = Conversions::RoundHalfEven(Conversions::LeadingNumber(
+        read(Settings::ResolLoop, std::string(Settings::ResolLoop.fallback))));
     mReading.clear();
     const int last = cboResolLoop->count() - 1;
     cboResolLoop->setCurrentIndex(r < 0 || r > last ? 0 : static_cast<int>(r));
@@ -412,34 +415,30 @@ void wOptions::WriteSettings() {
     if (chkColorChanged->isChecked()) {
         for (int i = 0; i < 7; ++i) {
             const long color = SwatchColor(i);
-            WriteSetting("Options", ColorSlots::Key(i), std::to_string(color));
+            Settings::Write(Settings::ColorSlots[static_cast<std::size_t>(i)],
+                            std::to_string(color));
             ColorSlots::Colors[static_cast<std::size_t>(i)] = color;
         }
         RepaintGrids();
     }
     // A decimal comma as typed in French is stored with the full stop. A text left as it was
     // shown is stored as it was read, bytes that are not UTF-8 included.
-    const std::pair<const char*, QLineEdit*> texts[] = {
-        {"GridSize", txtGridSize}, {"MarginTop", txtMarginTop}, {"MarginLeft", txtMarginLeft}};
-    for (std::size_t i = 0; i < std::size(texts); ++i) {
-        const auto& [key, edit] = texts[i];
+    for (std::size_t i = 0; i < std::size(PrintFields); ++i) {
+        const QLineEdit* edit = this->*PrintFields[i].edit;
         const bool unchanged = !mShownTexts[i].isNull() && edit->text() == mShownTexts[i];
-        WriteSetting(
-            "Options", key,
+        Settings::Write(
+            PrintFields[i].setting,
             unchanged ? mStoredTexts[i] : Conversions::WithFullStop(edit->text().toStdString()));
     }
-    WriteSetting("Options", "LinesWidth", Conversions::BoolText(chkLinesWidth->isChecked()));
-    WriteSetting("Options", "NoSplash", Conversions::BoolText(chkNoSplash->isChecked()));
-    WriteSetting("Options", "ConfigOnNew", Conversions::BoolText(chkConfigOnNew->isChecked()));
-    WriteSetting("Options", "LevelAsk", Conversions::BoolText(chkLevelAsk->isChecked()));
-    WriteSetting("Options", "RatedLevels", Conversions::BoolText(chkRatedLevels->isChecked()));
+    for (const CheckField& field : CheckFields)
+        Settings::Write(field.setting, Conversions::BoolText((this->*field.box)->isChecked()));
     // After a load that stopped early the list has no choice; keep the stored one rather
     // than store -1, which would make the solver ask after every attempt.
     if (cboResolLoop->currentIndex() >= 0)
-        WriteSetting("Options", "ResolLoop", std::to_string(cboResolLoop->currentIndex()));
+        Settings::Write(Settings::ResolLoop, std::to_string(cboResolLoop->currentIndex()));
     for (int level = 4; level <= 7; ++level)
         if (optLevelValue[static_cast<std::size_t>(level)]->isChecked())
-            WriteSetting("Options", "LevelValue", std::to_string(level));
+            Settings::Write(Settings::LevelValue, std::to_string(level));
 }
 
 bool wOptions::PrintFieldsInRange() {
@@ -452,12 +451,13 @@ bool wOptions::PrintFieldsInRange() {
         } catch (const ErrorHandling::AppError&) {
             continue;  // not a number: stored as typed, printing reports it
         }
-        if (value >= field.range.min && value <= field.range.max) continue;
+        const Settings::Range& range = field.setting.range;
+        if (value >= range.min && value <= range.max) continue;
         // The page tab, the field, and what it takes: the dialog stays open for the change.
         tbsOnglets->setCurrentWidget(frmPages[3]);
         Platform::MsgBox(std::string("«\u00A0") + field.name + "\u00A0»\u00A0: " + text +
-                             " mm est hors des limites permises (" +
-                             PrintSettings::RangeText(field.range) + " mm).",
+                             " mm est hors des limites permises (" + Settings::RangeText(range) +
+                             " mm).",
                          Platform::Buttons::OK, Platform::Icon::Exclamation);
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();

@@ -15,8 +15,8 @@
 #include "services/ColorSlots.h"
 #include "services/ErrorHandling.h"
 #include "services/FilesPaths.h"
-#include "services/IniParamProcs.h"
 #include "services/Platform.h"
+#include "services/Settings.h"
 
 using ErrorHandling::Guard;
 
@@ -286,9 +286,9 @@ bool wGrid::Form_QueryUnload() {
         if (Path().empty()) {
             int filterIndex = 0;
             QWidget* owner = DialogOwner();
-            const std::string chosen = FilesPaths::FileDialog(
-                owner, FilesPaths::GridFilter, true, false, caption,
-                IniParamProcs::ReadSetting("Files", "LastOpened", ""), "", filterIndex);
+            const std::string chosen =
+                FilesPaths::FileDialog(owner, FilesPaths::GridFilter, true, false, caption,
+                                       Settings::Read(Settings::LastOpened), "", filterIndex);
             if (chosen.empty()) {
                 mayClose = false;
                 return;

@@ -11,20 +11,18 @@
 #include "services/ColorSlots.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
-#include "services/IniParamProcs.h"
+#include "services/Settings.h"
 
 using ErrorHandling::Guard;
 
 namespace {
 
-// "Highlight" of "Options", default on.
 bool HighlightOn() {
-    return Conversions::ToNumber(IniParamProcs::ReadSetting("Options", "Highlight", "1")) != 0;
+    return Conversions::ToNumber(Settings::Read(Settings::Highlight)) != 0;
 }
 
-// "ShowConflicts" of "Options", default on.
 bool ConflictsOn() {
-    return Conversions::ToNumber(IniParamProcs::ReadSetting("Options", "ShowConflicts", "1")) != 0;
+    return Conversions::ToNumber(Settings::Read(Settings::ShowConflicts)) != 0;
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "engine/Search.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
-#include "services/IniParamProcs.h"
 #include "services/Platform.h"
+#include "services/Settings.h"
 
 namespace ExcelProcs {
 
@@ -19,15 +19,14 @@ using namespace internal;
 
 int LevelSetting() {
     if (gEngine.overrides.level) return *gEngine.overrides.level;
-    return Conversions::ToInteger(IniParamProcs::ReadSetting("Options", "LevelValue", "5"));
+    return Conversions::ToInteger(Settings::Read(Settings::LevelValue));
 }
 
 bool RatedLevelsSetting() {
     if (gEngine.overrides.ratedLevels) return *gEngine.overrides.ratedLevels;
     // Any value but a number other than 0 keeps the levels as clue counts.
     try {
-        return Conversions::ToInteger(IniParamProcs::ReadSetting("Options", "RatedLevels", "0")) !=
-               0;
+        return Conversions::ToInteger(Settings::Read(Settings::RatedLevels)) != 0;
     } catch (const std::exception&) {
         return false;
     }

@@ -2,8 +2,8 @@
 // The solver loop: fill attempts from the givens, the progress window and the attempt limit.
 #include "engine/EngineState.h"
 #include "services/Conversions.h"
-#include "services/IniParamProcs.h"
 #include "services/Platform.h"
+#include "services/Settings.h"
 
 namespace ExcelProcs {
 
@@ -17,10 +17,9 @@ namespace {
 using namespace internal;
 
 long long MaxAttempts() {
-    double setting =
-        gEngine.overrides.resolLoop
-            ? *gEngine.overrides.resolLoop
-            : Conversions::LeadingNumber(IniParamProcs::ReadSetting("Options", "ResolLoop", "0"));
+    double setting = gEngine.overrides.resolLoop
+                         ? *gEngine.overrides.resolLoop
+                         : Conversions::LeadingNumber(Settings::Read(Settings::ResolLoop));
     // Below the first choice of the preferences counts as the first choice.
     if (!(setting >= 0)) setting = 0;
     const double attempts = Conversions::RoundHalfEven((setting + 1) * 20);

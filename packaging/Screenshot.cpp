@@ -13,7 +13,7 @@
 #include "app/wMain.h"
 #include "cellview/ctrlCell.h"
 #include "document/wGrid.h"
-#include "services/IniParamProcs.h"
+#include "services/Settings.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
     if (!home.isValid()) return 1;
     qputenv("CORVANE_INI", home.filePath("corvane.ini").toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
-    IniParamProcs::SetIniValue("Options", "NoSplash", "1",
-                               home.filePath("corvane.ini").toStdString());
+    Settings::Write(Settings::NoSplash, "1");
 
     const AppSetup setup(app);
 

@@ -25,16 +25,15 @@
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
 #include "services/FilesPaths.h"
-#include "services/IniParamProcs.h"
 #include "services/Platform.h"
 #include "services/PrintSettings.h"
+#include "services/Settings.h"
 
 namespace PrintFunctions {
 
 namespace {
 
 using ErrorHandling::Raise;
-using IniParamProcs::ReadSetting;
 
 constexpr long Black = 0;
 constexpr long Grey = 8421504;
@@ -72,7 +71,7 @@ void PdfProposal(const wGrid& grid, std::string& file, std::string& folder) {
 
 // Pen width in device pixels of grid line k (0..9), read from the settings each time.
 int LineWidth(int k) {
-    if (Conversions::ToBoolean(ReadSetting("Options", "LinesWidth", "0"))) return 1;
+    if (Conversions::ToBoolean(Settings::Read(Settings::LinesWidth))) return 1;
     const double nominal = k % 3 == 0 ? 0.05 : 0.02;
     return static_cast<int>(Conversions::RoundHalfEven(MmToTwips(nominal)));
 }

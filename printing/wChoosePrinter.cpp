@@ -14,11 +14,9 @@
 #include "printing/PrintFunctions.h"
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
-#include "services/IniParamProcs.h"
+#include "services/Settings.h"
 
 using ErrorHandling::Guard;
-using IniParamProcs::ReadSetting;
-using IniParamProcs::WriteSetting;
 
 wChoosePrinter::wChoosePrinter(QWidget* owner) : QDialog(owner) {
     setObjectName("wChoosePrinter");
@@ -76,7 +74,7 @@ void wChoosePrinter::Form_Load() {
         QString fallback = PrintFunctions::DefaultPrinterName();
         if (fallback.isEmpty()) fallback = pdfEntry;
         const QString saved =
-            QString::fromStdString(ReadSetting("Impression", "Printer", fallback.toStdString()));
+            QString::fromStdString(Settings::Read(Settings::Printer, fallback.toStdString()));
 
         int selected = -1;
         for (const QString& name : installed + QStringList{pdfEntry}) {
@@ -86,10 +84,8 @@ void wChoosePrinter::Form_Load() {
         cboDeviceName->setCurrentIndex(selected);
 
         // Both converted before either is shown, so a bad one leaves both as created.
-        const bool black =
-            Conversions::ToInteger(ReadSetting("Impression", "Noir&Blanc", "0")) != 0;
-        const bool landscape =
-            Conversions::ToBoolean(ReadSetting("Impression", "Orientation", "0"));
+        const bool black = Conversions::ToInteger(Settings::Read(Settings::BlackAndWhite)) != 0;
+        const bool landscape = Conversions::ToBoolean(Settings::Read(Settings::Orientation));
         chkBlack->setChecked(black);
         optOrientation[landscape ? 1 : 0]->setChecked(true);
     });
@@ -98,10 +94,10 @@ void wChoosePrinter::Form_Load() {
 void wChoosePrinter::cmdCommands_Click(int index) {
     Guard("wChoosePrinter.cmdCommands_Click", [&] {
         if (index == 1) {
-            WriteSetting("Impression", "Printer", cboDeviceName->currentText().toStdString());
-            WriteSetting("Impression", "Orientation",
-                         Conversions::BoolText(optOrientation[1]->isChecked()));
-            WriteSetting("Impression", "Noir&Blanc", Conversions::BoolText(chkBlack->isChecked()));
+            Settings::Write(Settings::Printer, cboDeviceName->currentText().toStdString());
+            Settings::Write(Settings::Orientation,
+                            Conversions::BoolText(optOrientation[1]->isChecked()));
+            Settings::Write(Settings::BlackAndWhite, Conversions::BoolText(chkBlack->isChecked()));
             mOk = true;
         } else {
             mOk = false;

@@ -16,7 +16,7 @@ namespace ColorSlots {
 std::array<long, 7> Colors = Defaults;
 
 std::string Key(int slot) {
-    return "Color_" + std::to_string(slot);
+    return std::string(Settings::ColorSlots.at(static_cast<std::size_t>(slot)).key);
 }
 
 namespace {
@@ -33,7 +33,7 @@ struct Reading {
 Reading Check(int slot) {
     const long fallback = Defaults.at(static_cast<std::size_t>(slot));
     const std::string text =
-        IniParamProcs::ReadSetting("Options", Key(slot), std::to_string(fallback));
+        Settings::Read(Settings::ColorSlots.at(static_cast<std::size_t>(slot)));
     try {
         const long color = Conversions::ToInteger(text);
         if (color >= 0 && color <= 0xFFFFFF) return {color, false, text};

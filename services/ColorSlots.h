@@ -4,12 +4,19 @@
 #include <array>
 #include <string>
 
+#include "services/Settings.h"
+
 // The seven colour slots Color_0..Color_6 of section "Options" (0xBBGGRR numbers).
 namespace ColorSlots {
 
 // 0 window background, 1 selected square, 2 grid lines, 3 locked digit, 4 unlocked digit,
 // 5 kept for compatibility (nothing is drawn with it), 6 candidate digits.
-inline constexpr std::array<long, 7> Defaults{16777215, 65535, 0, 255, 0, 255, 0};
+inline constexpr std::array<long, 7> Defaults = [] {
+    std::array<long, 7> defaults{};
+    for (std::size_t i = 0; i < defaults.size(); ++i)
+        defaults[i] = Settings::DefaultNumber(Settings::ColorSlots[i]);
+    return defaults;
+}();
 
 std::string Key(int slot);
 // The slot read from the settings with its own default. A stored value that is no colour number

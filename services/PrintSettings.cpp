@@ -8,37 +8,28 @@ namespace PrintSettings {
 
 namespace {
 
-std::string Text(const Range& range) {
-    return IniParamProcs::ReadSetting("Options", range.key, range.fallback);
-}
-
-std::string Millimetres(double value) {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
+double Millimetres(const Settings::Setting& setting) {
+    return Conversions::ToDecimal(Settings::Read(setting));
 }
 
 }  // namespace
 
 Geometry Read() {
-    return {Conversions::ToDecimal(Text(MarginTop)), Conversions::ToDecimal(Text(MarginLeft)),
-            Conversions::ToDecimal(Text(GridSize))};
-}
-
-std::string RangeText(const Range& range) {
-    return "de " + Millimetres(range.min) + " à " + Millimetres(range.max);
+    return {Millimetres(Settings::MarginTop), Millimetres(Settings::MarginLeft),
+            Millimetres(Settings::GridSize)};
 }
 
 std::string RangeFaults() {
     std::string lines;
-    for (const Range& range : All) {
-        const double value = Conversions::ToDecimal(Text(range));
-        if (value >= range.min && value <= range.max) continue;
+    for (const Settings::Setting* setting : All) {
+        const double value = Millimetres(*setting);
+        if (value >= setting->range.min && value <= setting->range.max) continue;
         // The value as the file holds it, so that it can be found there.
-        const std::string stored = IniParamProcs::GetIniValue("Options", range.key, range.fallback,
-                                                              IniParamProcs::SettingsFilePath());
-        lines += std::string(range.key) + " = " + stored + " (" + RangeText(range) + " mm)\r\n";
+        const std::string stored = IniParamProcs::GetIniValue(
+            std::string(setting->section), std::string(setting->key),
+            std::string(setting->fallback), IniParamProcs::SettingsFilePath());
+        lines += std::string(setting->key) + " = " + stored + " (" +
+                 Settings::RangeText(setting->range) + " mm)\r\n";
     }
     if (lines.empty()) return lines;
     return "Impression impossible : des réglages de la page sont hors des limites des "
