@@ -61,9 +61,23 @@ double Parse(const std::string& text, std::size_t pos, std::size_t len) {
     return ::strtod_l(text.substr(pos, len).c_str(), nullptr, classic);
 }
 
+// Up to 15 digits and nothing else, the form the program writes its numbers in: read without
+// the general grammar, exactly (a generation reads the level at each of its clue choices).
+bool PlainDigits(const std::string& text, double& value) {
+    if (text.empty() || text.size() > 15) return false;
+    double whole = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        whole = whole * 10 + (c - '0');
+    }
+    value = whole;
+    return true;
+}
+
 enum class Parsed { NotANumber, Number, TooLarge };
 
 Parsed TryNumber(const std::string& text, double& value) {
+    if (PlainDigits(text, value)) return Parsed::Number;
     std::size_t begin = 0;
     while (begin < text.size() && IsBlank(text[begin]))
         ++begin;
@@ -92,7 +106,8 @@ double StrictNumber(const std::string& text) {
 }
 
 double RoundedInRange(const std::string& text, double lo, double hi) {
-    const double rounded = RoundHalfEven(ToNumber(text));
+    double whole = 0;
+    const double rounded = PlainDigits(text, whole) ? whole : RoundHalfEven(ToNumber(text));
     if (rounded < lo || rounded > hi) ErrorHandling::Raise(ErrorHandling::errOverflow);
     return rounded;
 }

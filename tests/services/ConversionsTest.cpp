@@ -105,7 +105,10 @@ TEST(Conversions, ToIntegerRoundsHalfToEvenAndChecksItsRange) {
                 {"2147483647.4", 2147483647},
                 {"-2147483648", -2147483647 - 1},
                 {"-2147483648.5", -2147483647 - 1},
-                {"1e3", 1000}};
+                {"1e3", 1000},
+                {"007", 7},
+                {"000000000000005", 5},
+                {"0000000000000005", 5}};
     for (const auto& c : good)
         EXPECT_EQ(ToInteger(c.text), c.value) << c.text;
 
