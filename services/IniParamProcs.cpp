@@ -7,10 +7,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "services/Conversions.h"
 #include "services/FilesPaths.h"
@@ -254,15 +258,118 @@ struct PendingRewrite {
     IniDocument doc;
 };
 
-PendingRewrite& Pending() {
-    static PendingRewrite pending;
-    return pending;
+// What a reader sees of one key of a parse: its trimmed and cut value, or nothing when absent,
+// and that value as a setting (a decimal comma read as the full stop).
+struct Answer {
+    std::string section;
+    std::string key;
+    std::optional<std::string> view;
+    std::string setting;
+};
+
+// The coarse clock: it costs a fraction of the precise one and ticks every few milliseconds,
+// as fine as a trust of a few milliseconds needs.
+using Nanoseconds = std::int64_t;
+Nanoseconds CoarseNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return Nanoseconds{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
-// Files this process has written, counted: the read cache never trusts a file across one.
-std::uint64_t gStoreWrites = 0;
+// The last file read, kept while its identity, size and change times stay the same: readers
+// ask for one key at a time (a new grid window reads 324 colour keys), and reparsing the whole
+// file for each costs more than everything else a window does.
+struct ParsedFile {
+    std::string path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    timespec mtime{};
+    timespec ctime{};
+    IniDocument doc;
+    // The keys asked of this parse: a generation asks the level at each of its clue choices.
+    // They go with the parse, so a file that changed is never answered from here.
+    std::vector<Answer> answers;
+    // The last look at the file, when it was settled or as this process wrote it: until a few
+    // milliseconds later, and unless this process wrote a file since, the parse is served
+    // without asking the file system.
+    Nanoseconds checked = 0;
+    bool trusted = false;
+    std::uint64_t writes = 0;
+    // The file is as this process wrote it: its identity and times were taken just after the
+    // write, so it is known even before its times have settled.
+    bool own = false;
 
-// Writes the text as the file and tells the read cache what it now holds.
+    void Replace(IniDocument parsed) {
+        doc = std::move(parsed);
+        answers.clear();
+    }
+    void Forget() {
+        path.clear();
+        answers.clear();
+    }
+    const Answer& AnswerFor(std::string_view section, std::string_view key);
+};
+
+// A few keys are asked again and again; a parse answers at most this many before it starts
+// over, however many keys a caller walks through.
+constexpr std::size_t MaxAnswers = 32;
+
+const Answer& ParsedFile::AnswerFor(std::string_view section, std::string_view key) {
+    for (const Answer& answer : answers)
+        if (answer.key == key && answer.section == section) return answer;
+    if (answers.size() >= MaxAnswers) answers.clear();
+    Answer answer{std::string(section), std::string(key), std::nullopt, std::string()};
+    if (const auto value = doc.Get(section, key)) {
+        answer.view = ReaderView(*value);
+        answer.setting = Conversions::WithFullStop(*answer.view);
+    }
+    answers.push_back(std::move(answer));
+    return answers.back();
+}
+
+// The path a read burst decided at its first read.
+struct Burst {
+    int depth = 0;
+    bool decided = false;
+    std::string path;
+};
+
+// Which folder holds the settings file, as last decided, and what decided it.
+struct PathChoice {
+    std::string named;  // $CORVANE_INI
+    std::string path;
+    std::string home;
+    std::string xdg;
+    std::chrono::steady_clock::time_point decided{};
+};
+
+// Everything the store keeps between two calls, in one object.
+struct Store {
+    PendingRewrite pending;
+    // Files this process has written, counted: a parse is never trusted across one.
+    std::uint64_t writes = 0;
+    ParsedFile parsed;
+    Burst burst;
+    PathChoice choice;
+    std::optional<std::string> executableFolder;
+    // Settings files already reported as set aside.
+    std::set<std::string> told;
+};
+
+// Nothing reads settings before main starts, so the store is an object of the library rather
+// than a function's: a read, made thousands of times in a run, need not test whether it exists.
+Store theStore;
+
+Store& TheStore() {
+    return theStore;
+}
+
+// How long a settled file is served without a look at it. Settings reads come in bursts (a
+// generation reads one at every clue choice); another program's change shows within this time.
+constexpr Nanoseconds TrustFor = 4000000;
+
+// Writes the text as the file and tells the parse what it now holds.
 void WriteOwnFile(const std::string& file, const std::string& text);
 
 // Moves the settings file that is not text aside, as "<name>.illisible", and tells the user
@@ -271,7 +378,7 @@ bool SetAsideUnreadable(const std::string& file, const std::string& text);
 
 // The document of a file whose rewrite is pending, or null.
 const IniDocument* PendingDocument(const std::string& file) {
-    const PendingRewrite& p = Pending();
+    const PendingRewrite& p = TheStore().pending;
     return p.depth > 0 && !p.refused && p.file == file ? &p.doc : nullptr;
 }
 
@@ -293,7 +400,7 @@ bool ReadBefore(const std::string& file, std::string& before, bool& existed, boo
 
 template <class Change>
 void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
-    PendingRewrite& p = Pending();
+    PendingRewrite& p = TheStore().pending;
     if (p.depth > 0 && (p.file.empty() || p.file == file)) {
         if (p.file.empty()) {
             p.file = file;
@@ -314,119 +421,95 @@ void Rewrite(const std::string& file, bool createIfMissing, Change&& change) {
     WriteOwnFile(file, after);
 }
 
-}  // namespace
-
-namespace {
-
-// The last file read, kept while its identity, size and change times stay the same: readers
-// ask for one key at a time (a new grid window reads 324 colour keys), and reparsing the whole
-// file for each costs more than everything else a window does.
-struct ParsedFile {
-    std::string path;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = -1;
-    timespec mtime{};
-    timespec ctime{};
-    IniDocument doc;
-    // The last look at the file, when it was settled or as this process wrote it: until a few
-    // milliseconds later, and unless this process wrote a file since, the parse is served
-    // without asking the file system.
-    std::chrono::steady_clock::time_point checked{};
-    bool trusted = false;
-    std::uint64_t writes = 0;
-    // The file is as this process wrote it: its identity and times were taken just after the
-    // write, so it is known even before its times have settled.
-    bool own = false;
-};
-
-ParsedFile& Cache() {
-    static ParsedFile cache;
-    return cache;
-}
-
-// How long a settled file is served without a look at it. Settings reads come in bursts (a
-// generation reads one at every clue choice); another program's change shows within this time.
-constexpr std::chrono::milliseconds TrustFor{4};
-
 bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-void Remember(ParsedFile& cache, const std::string& file, const struct stat& st) {
-    cache.path = file;
-    cache.dev = st.st_dev;
-    cache.ino = st.st_ino;
-    cache.size = st.st_size;
-    cache.mtime = st.st_mtim;
-    cache.ctime = st.st_ctim;
+void Remember(ParsedFile& parsed, const std::string& file, const struct stat& st) {
+    parsed.path = file;
+    parsed.dev = st.st_dev;
+    parsed.ino = st.st_ino;
+    parsed.size = st.st_size;
+    parsed.mtime = st.st_mtim;
+    parsed.ctime = st.st_ctim;
 }
 
-bool SameFile(const ParsedFile& cache, const std::string& file, const struct stat& st) {
-    return cache.path == file && cache.dev == st.st_dev && cache.ino == st.st_ino &&
-           cache.size == st.st_size && SameTime(cache.mtime, st.st_mtim) &&
-           SameTime(cache.ctime, st.st_ctim);
+bool SameFile(const ParsedFile& parsed, const std::string& file, const struct stat& st) {
+    return parsed.path == file && parsed.dev == st.st_dev && parsed.ino == st.st_ino &&
+           parsed.size == st.st_size && SameTime(parsed.mtime, st.st_mtim) &&
+           SameTime(parsed.ctime, st.st_ctim);
 }
 
 void WriteOwnFile(const std::string& file, const std::string& text) {
     const bool written = FilesPaths::WriteFileAtomic(file, text);
-    ++gStoreWrites;
+    Store& store = TheStore();
+    ++store.writes;
     // A value stored just before a burst of reads (the level, then a generation) is read back
     // from here, not from the disk at every key while the file's times settle.
-    ParsedFile& cache = Cache();
-    cache.trusted = false;
-    cache.own = false;
+    ParsedFile& parsed = store.parsed;
+    parsed.trusted = false;
+    parsed.own = false;
     struct stat st {};
     if (!written || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        cache.path.clear();
+        parsed.Forget();
         return;
     }
-    cache.doc = IniDocument::Parse(text);
-    Remember(cache, file, st);
-    cache.own = true;
+    parsed.Replace(IniDocument::Parse(text));
+    Remember(parsed, file, st);
+    parsed.own = true;
 }
 
-const IniDocument& CachedDocument(const std::string& file) {
-    ParsedFile& cache = Cache();
-    static const IniDocument empty;
-    const auto steadyNow = std::chrono::steady_clock::now();
-    if (cache.trusted && cache.path == file && cache.writes == gStoreWrites &&
-        steadyNow - cache.checked < TrustFor)
-        return cache.doc;
-    cache.trusted = false;
+// The parse of the file as it is now, or null when it is absent or cannot be read.
+ParsedFile* CurrentParse(const std::string& file) {
+    Store& store = TheStore();
+    ParsedFile& parsed = store.parsed;
+    const Nanoseconds now = CoarseNow();
+    if (parsed.trusted && parsed.path == file && parsed.writes == store.writes &&
+        now - parsed.checked < TrustFor)
+        return &parsed;
+    parsed.trusted = false;
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        cache.path.clear();
-        return empty;
+        parsed.Forget();
+        return nullptr;
     }
     // File times tick coarsely: a file changed in the last moments may change again unseen.
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const bool settled = now.tv_sec - st.st_mtim.tv_sec > 2 && now.tv_sec - st.st_ctim.tv_sec > 2;
-    if ((settled || cache.own) && SameFile(cache, file, st)) {
-        cache.trusted = true;
-        cache.checked = steadyNow;
-        cache.writes = gStoreWrites;
-        return cache.doc;
+    timespec wall{};
+    ::clock_gettime(CLOCK_REALTIME, &wall);
+    const bool settled = wall.tv_sec - st.st_mtim.tv_sec > 2 && wall.tv_sec - st.st_ctim.tv_sec > 2;
+    if ((settled || parsed.own) && SameFile(parsed, file, st)) {
+        parsed.trusted = true;
+        parsed.checked = now;
+        parsed.writes = store.writes;
+        return &parsed;
     }
     std::string text;
     if (!FilesPaths::ReadFileText(file, text)) {
-        cache.path.clear();
-        return empty;
+        parsed.Forget();
+        return nullptr;
     }
-    cache.doc = ReadableAsText(text) ? IniDocument::Parse(text) : IniDocument{};
-    cache.own = false;
-    Remember(cache, file, st);
-    return cache.doc;
+    parsed.Replace(ReadableAsText(text) ? IniDocument::Parse(text) : IniDocument{});
+    parsed.own = false;
+    Remember(parsed, file, st);
+    return &parsed;
 }
 
 }  // namespace
 
-std::string GetIniValue(const std::string& section, const std::string& key,
-                        const std::string& defaultValue, const std::string& file) {
-    const IniDocument* pending = PendingDocument(file);
-    const auto value = (pending ? *pending : CachedDocument(file)).Get(section, key);
-    return ReaderView(value ? *value : defaultValue);
+void ResetStore() {
+    TheStore() = Store{};
+}
+
+std::string GetIniValue(std::string_view section, std::string_view key,
+                        std::string_view defaultValue, const std::string& file) {
+    if (const IniDocument* pending = PendingDocument(file)) {
+        const auto value = pending->Get(section, key);
+        return ReaderView(value ? *value : defaultValue);
+    }
+    ParsedFile* parsed = CurrentParse(file);
+    if (!parsed) return ReaderView(defaultValue);
+    const Answer& answer = parsed->AnswerFor(section, key);
+    return answer.view ? *answer.view : ReaderView(defaultValue);
 }
 
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
@@ -439,18 +522,18 @@ void DeleteIniKey(const std::string& section, const std::string& key, const std:
 }
 
 WriteBatch::WriteBatch() {
-    ++Pending().depth;
+    ++TheStore().pending.depth;
 }
 
 WriteBatch::~WriteBatch() {
-    PendingRewrite& p = Pending();
+    PendingRewrite& p = TheStore().pending;
     if (--p.depth > 0) return;
     if (!p.file.empty() && !p.refused) {
         const std::string after = p.doc.Serialize();
         // A file that was absent is created only when something was written into it.
         if (p.existed ? after != p.before : !after.empty()) WriteOwnFile(p.file, after);
     }
-    p = PendingRewrite{};
+    TheStore().pending = PendingRewrite{};
 }
 
 void DeleteIniSection(const std::string& section, const std::string& file) {
@@ -463,12 +546,13 @@ const char* const SettingsName = "corvane.ini";
 
 // The executable does not move while it runs: its folder is read once.
 const std::string& ExecutableFolder() {
-    static const std::string folder = [] {
+    std::optional<std::string>& folder = TheStore().executableFolder;
+    if (!folder) {
         std::error_code ec;
         const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        return ec ? std::string() : exe.parent_path().string();
-    }();
-    return folder;
+        folder = ec ? std::string() : exe.parent_path().string();
+    }
+    return *folder;
 }
 
 std::string XdgSettingsPath() {
@@ -511,41 +595,32 @@ std::string SettingsFilePathFor(const std::string& executableFolder) {
 
 namespace {
 
-// The path a read burst decided at its first read.
-struct Burst {
-    int depth = 0;
-    bool decided = false;
-    std::string path;
-};
-
-Burst& CurrentBurst() {
-    static Burst burst;
-    return burst;
-}
-
 const std::string& DecideSettingsPath() {
-    static std::string named;
-    if (const char* env = std::getenv("CORVANE_INI"); env && *env) return named = env;
+    PathChoice& choice = TheStore().choice;
+    if (const char* env = std::getenv("CORVANE_INI"); env && *env) {
+        if (choice.named != env) choice.named = env;
+        return choice.named;
+    }
     // Which folder holds the file is decided by a few file-system calls: the answer is kept as
     // briefly as a parsed file, and for as long as the environment that names the folders.
-    static std::string path, home, xdg;
-    static std::chrono::steady_clock::time_point decided{};
     const char* homeNow = std::getenv("HOME");
     const char* xdgNow = std::getenv("XDG_CONFIG_HOME");
     if (!homeNow) homeNow = "";
     if (!xdgNow) xdgNow = "";
     const auto at = std::chrono::steady_clock::now();
-    if (!path.empty() && home == homeNow && xdg == xdgNow && at - decided < TrustFor) return path;
-    path = SettingsFilePathFor(ExecutableFolder());
-    home = homeNow;
-    xdg = xdgNow;
-    decided = at;
-    return path;
+    if (!choice.path.empty() && choice.home == homeNow && choice.xdg == xdgNow &&
+        at - choice.decided < std::chrono::nanoseconds(TrustFor))
+        return choice.path;
+    choice.path = SettingsFilePathFor(ExecutableFolder());
+    choice.home = homeNow;
+    choice.xdg = xdgNow;
+    choice.decided = at;
+    return choice.path;
 }
 
 // The path of this read: inside a burst, the one its first read decided.
 const std::string& CurrentSettingsPath() {
-    Burst& burst = CurrentBurst();
+    Burst& burst = TheStore().burst;
     if (burst.depth == 0) return DecideSettingsPath();
     if (!burst.decided) {
         burst.path = DecideSettingsPath();
@@ -557,11 +632,11 @@ const std::string& CurrentSettingsPath() {
 }  // namespace
 
 ReadBurst::ReadBurst() {
-    ++CurrentBurst().depth;
+    ++TheStore().burst.depth;
 }
 
 ReadBurst::~ReadBurst() {
-    Burst& burst = CurrentBurst();
+    Burst& burst = TheStore().burst;
     if (--burst.depth == 0) burst = Burst{};
 }
 
@@ -587,8 +662,7 @@ bool SetAsideUnreadable(const std::string& file, const std::string& text) {
         }
     }
     if (aside.empty()) return false;
-    static std::set<std::string> told;
-    if (told.insert(file).second) {
+    if (TheStore().told.insert(file).second) {
         try {
             Platform::MsgBox(
                 Text::FrenchSpacing("Le fichier de paramètres « " + file +
@@ -605,10 +679,17 @@ bool SetAsideUnreadable(const std::string& file, const std::string& text) {
 
 }  // namespace
 
-std::string ReadSetting(const std::string& section, const std::string& key,
-                        const std::string& defaultValue) {
-    return Conversions::WithFullStop(
-        GetIniValue(section, key, defaultValue, CurrentSettingsPath()));
+std::string ReadSetting(std::string_view section, std::string_view key,
+                        std::string_view defaultValue) {
+    const std::string& file = CurrentSettingsPath();
+    if (PendingDocument(file))
+        return Conversions::WithFullStop(GetIniValue(section, key, defaultValue, file));
+    // A key of the parse was read as a setting when first asked, not again at each read.
+    if (ParsedFile* parsed = CurrentParse(file)) {
+        const Answer& answer = parsed->AnswerFor(section, key);
+        if (answer.view) return answer.setting;
+    }
+    return Conversions::WithFullStop(ReaderView(defaultValue));
 }
 
 void WriteSetting(const std::string& section, const std::string& key, const std::string& value) {

@@ -62,8 +62,8 @@ void ForEachKey(std::string_view text, std::string_view section,
                 const std::function<bool(std::string_view key, std::string_view value)>& visit);
 
 // The four primitives on any INI file.
-std::string GetIniValue(const std::string& section, const std::string& key,
-                        const std::string& defaultValue, const std::string& file);
+std::string GetIniValue(std::string_view section, std::string_view key,
+                        std::string_view defaultValue, const std::string& file);
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
                  const std::string& file);
 void DeleteIniKey(const std::string& section, const std::string& key, const std::string& file);
@@ -100,11 +100,18 @@ std::string SettingsFilePathFor(const std::string& executableFolder);
 // A setting of the program's own file. A value that is a number written with a French decimal
 // comma ("30,5", as a person types it) reads with the full stop ("30.5"), so every number
 // setting takes it; any other text reads as stored.
-std::string ReadSetting(const std::string& section, const std::string& key,
-                        const std::string& defaultValue);
+std::string ReadSetting(std::string_view section, std::string_view key,
+                        std::string_view defaultValue);
 void WriteSetting(const std::string& section, const std::string& key, const std::string& value);
 void DeleteSetting(const std::string& section, const std::string& key);
 void DeleteSettingSection(const std::string& section);
+
+// What the store keeps between calls is one object of the process: the batch being written,
+// the last file parsed and the keys asked of it, the settings path decided and the notices
+// already given. Reads stay as fresh as described above: a parse answers only while its file
+// is unchanged, looked at again at least every few milliseconds. ResetStore forgets it all, as
+// at the start of the process; no WriteBatch or ReadBurst may be open.
+void ResetStore();
 
 // Trims blanks and cuts to MaxValueLength characters, as every reader sees a value.
 std::string ReaderView(std::string_view text);

@@ -6,13 +6,11 @@
 namespace Settings {
 
 std::string Read(const Setting& setting) {
-    return IniParamProcs::ReadSetting(std::string(setting.section), std::string(setting.key),
-                                      std::string(setting.fallback));
+    return IniParamProcs::ReadSetting(setting.section, setting.key, setting.fallback);
 }
 
 std::string Read(const Setting& setting, const std::string& fallback) {
-    return IniParamProcs::ReadSetting(std::string(setting.section), std::string(setting.key),
-                                      fallback);
+    return IniParamProcs::ReadSetting(setting.section, setting.key, fallback);
 }
 
 void Write(const Setting& setting, const std::string& value) {
@@ -20,8 +18,7 @@ void Write(const Setting& setting, const std::string& value) {
 }
 
 std::string Read(const NumberedSection& section, int index, const std::string& fallback) {
-    return IniParamProcs::ReadSetting(std::string(section.section), std::to_string(index),
-                                      fallback);
+    return IniParamProcs::ReadSetting(section.section, std::to_string(index), fallback);
 }
 
 void Write(const NumberedSection& section, int index, const std::string& value) {

@@ -76,6 +76,20 @@ TEST_F(IniFile, EveryReadSeesTheFileAsItIsNow) {
     EXPECT_EQ(Get("A", "k"), "4");
 }
 
+// A key read again and again is answered from the parse only while the file stays as it was:
+// another program's change shows a few milliseconds later, whatever the store wrote before.
+TEST_F(IniFile, AKeyReadAgainSeesAnotherProgramsChange) {
+    SetIniValue("A", "k", "1", file);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Get("A", "k"), "1");
+    EXPECT_EQ(Get("A", "absent"), "<absent>");
+    Write("[A]\r\nk=22\r\nabsent=3\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(Get("A", "k"), "22");
+    EXPECT_EQ(Get("A", "absent"), "3");
+    EXPECT_EQ(GetIniValue("A", "k", "", file), "22");
+}
+
 TEST_F(IniFile, MissingFileGivesTheTrimmedDefaultAndCreatesNothing) {
     EXPECT_EQ(Get("Options", "GridSize", "  120 "), "120");
     EXPECT_EQ(Get("", "", ""), "");
@@ -285,9 +299,9 @@ TEST_F(IniFile, ByteOrderMarkAndEveryLineEndAreRead) {
     DeleteIniKey("", "A", file);
     EXPECT_EQ(Text(), "\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nB=2\r\n");
     EXPECT_EQ(Get("", "B"), "2");
-    // A file just written by the store is served from what it wrote for a few milliseconds: the
-    // rewrite behind its back below waits that long.
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A file just written by the store is served from what it wrote for a few milliseconds: a
+    // store that starts afresh looks at the file again.
+    ResetStore();
     // The empty section of a grid file with a BOM still starts at its first line.
     Write(
         "\xEF\xBB\xBF"

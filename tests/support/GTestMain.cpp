@@ -3,15 +3,18 @@
 
 #include <memory>
 
+#include "services/IniParamProcs.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempEnv.h"
 
 namespace {
 
-// Every test starts with a fresh scripted platform and its own temporary HOME and settings file.
+// Every test starts with a fresh scripted platform, a settings store that knows nothing yet, and
+// its own temporary HOME and settings file.
 class FreshEnvironment : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         Scripted().Reset();
+        IniParamProcs::ResetStore();
         env = std::make_unique<TempEnv>();
     }
     void OnTestEnd(const testing::TestInfo&) override { env.reset(); }
