@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BookletCommand.h"
 
-#include "app/wMain.h"
+#include <QMainWindow>
+
+#include "app/PlayFrame.h"
 #include "dialogs/wBooklet.h"
 #include "document/GridDocument.h"
 #include "document/GridHint.h"
@@ -71,12 +73,13 @@ BookletPrint::Puzzle FromGrid(const wGrid& grid) {
     return PuzzleOf(GridHint::Givens(grid.Document()));
 }
 
-void Run(wMain& main) {
-    const std::vector<wGrid*> grids = main.Grids();
+void Run(PlayFrame& frame) {
+    QWidget* owner = &frame.Window();
+    const std::vector<wGrid*> grids = frame.Grids();
     int perPage = 4;
     std::vector<BookletPrint::Puzzle> puzzles;
     {
-        wBooklet dialog(static_cast<int>(grids.size()), &main);
+        wBooklet dialog(static_cast<int>(grids.size()), owner);
         dialog.exec();
         if (!dialog.Ok()) return;
         perPage = dialog.PerPage();
@@ -84,12 +87,12 @@ void Run(wMain& main) {
             for (const wGrid* g : grids)
                 puzzles.push_back(FromGrid(*g));
         } else {
-            puzzles = Generate(&main, dialog.Band(), dialog.Count());
+            puzzles = Generate(owner, dialog.Band(), dialog.Count());
             if (static_cast<int>(puzzles.size()) < dialog.Count()) return;  // stopped
         }
     }
     if (puzzles.empty()) return;
-    BookletPrint::Print(&main, puzzles, perPage);
+    BookletPrint::Print(owner, puzzles, perPage);
 }
 
 }  // namespace BookletCommand

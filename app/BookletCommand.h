@@ -8,7 +8,7 @@
 
 class QWidget;
 class wGrid;
-class wMain;
+class PlayFrame;
 
 // "Imprimer un carnet..." of the File menu: puzzles generated at a level or taken from the open
 // grids, printed as a booklet with their ratings and, on the last page, their solutions.
@@ -23,6 +23,6 @@ std::vector<BookletPrint::Puzzle> Generate(QWidget* owner, RatedGenerator::Band 
 BookletPrint::Puzzle FromGrid(const wGrid& grid);
 
 // The command: asks for the booklet, gathers the puzzles, then prints.
-void Run(wMain& main);
+void Run(PlayFrame& frame);
 
 }  // namespace BookletCommand

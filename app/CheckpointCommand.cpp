@@ -2,11 +2,12 @@
 #include "app/CheckpointCommand.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "app/PlayAids.h"
-#include "app/wMain.h"
+#include "app/PlayFrame.h"
 #include "cellview/ctrlCell.h"
 #include "document/wGrid.h"
 #include "services/ErrorHandling.h"
@@ -14,9 +15,9 @@
 
 using ErrorHandling::Guard;
 
-CheckpointCommand::CheckpointCommand(wMain& main) : QObject(&main), mMain(main) {
+CheckpointCommand::CheckpointCommand(PlayFrame& frame) : QObject(&frame.Window()), mMain(frame) {
     setObjectName("CheckpointCommand");
-    QMenu* edit = main.menuBar()->findChild<QMenu*>("mnuEdit");
+    QMenu* edit = frame.Window().menuBar()->findChild<QMenu*>("mnuEdit");
     if (!edit) return;
     // After "Rétablir", before the preferences.
     QAction* before = nullptr;
@@ -44,7 +45,7 @@ void CheckpointCommand::mnuEditCheckpointSet_Click() {
             return;
         }
         grid->Document().SetCheckpoint();
-        mMain.Aids()->ShowMessage("Jalon posé");
+        mMain.ShowMessage("Jalon posé");
     });
 }
 
@@ -57,12 +58,12 @@ void CheckpointCommand::mnuEditCheckpointBack_Click() {
         }
         if (!grid->Document().HasCheckpoint()) {
             Platform::Beep();
-            mMain.Aids()->ShowMessage("Aucun jalon n'est posé dans cette grille");
+            mMain.ShowMessage("Aucun jalon n'est posé dans cette grille");
             return;
         }
         const std::vector<int> changed = grid->Document().ReturnToCheckpoint();
         if (changed.empty()) {
-            mMain.Aids()->ShowMessage("La grille est déjà au jalon");
+            mMain.ShowMessage("La grille est déjà au jalon");
             return;
         }
         // The first square put back becomes the current one, as after an undo.
@@ -71,7 +72,7 @@ void CheckpointCommand::mnuEditCheckpointBack_Click() {
             view->DoSelect();
         }
         mMain.UpdateColors();
-        mMain.Aids()->ShowMessage(
+        mMain.ShowMessage(
             changed.size() == 1
                 ? QString("Retour au jalon\u00A0: 1 case rétablie")
                 : QString("Retour au jalon\u00A0: %1 cases rétablies").arg(changed.size()));

@@ -4,14 +4,14 @@
 #include <QObject>
 
 class QAction;
-class wMain;
+class PlayFrame;
 
 // "Poser un jalon" and "Revenir au jalon" of the Edit menu: a checkpoint per grid for trial and
 // error. Going back is one journal record, so "Annuler" takes it back whole.
 class CheckpointCommand : public QObject {
     Q_OBJECT
 public:
-    explicit CheckpointCommand(wMain& main);
+    explicit CheckpointCommand(PlayFrame& frame);
 
     QAction* mnuEditCheckpointSet = nullptr;
     QAction* mnuEditCheckpointBack = nullptr;
@@ -20,5 +20,5 @@ public:
     void mnuEditCheckpointBack_Click();
 
 private:
-    wMain& mMain;
+    PlayFrame& mMain;
 };

@@ -2,9 +2,10 @@
 #include "app/HintCommand.h"
 
 #include <QLabel>
+#include <QMainWindow>
 
 #include "app/HintOverlay.h"
-#include "app/wMain.h"
+#include "app/PlayFrame.h"
 #include "cellview/ctrlCell.h"
 #include "document/wGrid.h"
 #include "services/Platform.h"
@@ -23,8 +24,8 @@ std::string GivensKey(const GridDocument& doc) {
 
 }  // namespace
 
-HintCommand::HintCommand(wMain& main, QLabel& hintLabel, QLabel& ratingLabel)
-    : QObject(&main), mMain(main), mHintLabel(hintLabel), mRatingLabel(ratingLabel) {}
+HintCommand::HintCommand(PlayFrame& frame, QLabel& hintLabel, QLabel& ratingLabel)
+    : QObject(&frame.Window()), mMain(frame), mHintLabel(hintLabel), mRatingLabel(ratingLabel) {}
 
 HintCommand::~HintCommand() {
     if (mFollowed) mFollowed->Document().RemoveListener(this);

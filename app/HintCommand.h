@@ -12,7 +12,7 @@
 class HintOverlay;
 class QLabel;
 class wGrid;
-class wMain;
+class PlayFrame;
 
 // "Indice" and the ratings shown for the active grid. The first press on a grid shows the hint
 // (frames and the strip under the grids, which wraps); a second press on the same, unchanged
@@ -21,7 +21,7 @@ class wMain;
 class HintCommand : public QObject, private GridDocumentListener {
     Q_OBJECT
 public:
-    HintCommand(wMain& main, QLabel& hintLabel, QLabel& ratingLabel);
+    HintCommand(PlayFrame& frame, QLabel& hintLabel, QLabel& ratingLabel);
     ~HintCommand() override;
 
     void Run(wGrid* grid);
@@ -51,7 +51,7 @@ private:
     void Changed();
     void SetText(const QString& text);
 
-    wMain& mMain;
+    PlayFrame& mMain;
     QLabel& mHintLabel;
     QLabel& mRatingLabel;
     QPointer<wGrid> mFollowed;

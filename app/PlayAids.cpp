@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -24,7 +25,7 @@
 #include "app/ClockLabel.h"
 #include "app/MostRecentFilesClass.h"
 #include "app/PathText.h"
-#include "app/wMain.h"
+#include "app/PlayFrame.h"
 #include "cellview/ctrlCell.h"
 #include "document/EntryRefusal.h"
 #include "document/PlayClock.h"
@@ -62,30 +63,30 @@ EntryRefusal::Reason RepeatedGiven(const PuzzleText::Puzzle& puzzle) {
     return {};
 }
 
-QMenu* MenuNamed(wMain& main, const char* name) {
-    return main.menuBar()->findChild<QMenu*>(name);
+QMenu* MenuNamed(PlayFrame& frame, const char* name) {
+    return frame.Window().menuBar()->findChild<QMenu*>(name);
 }
 
 }  // namespace
 
-PlayAids::PlayAids(wMain& main) : QObject(&main), mMain(main) {
+PlayAids::PlayAids(PlayFrame& frame) : QObject(&frame.Window()), mMain(frame) {
     setObjectName("PlayAids");
     BuildActions();
     BuildStatusPanels();
     BuildInvitation();
-    for (std::size_t i = 0; i < 10; ++i) {
-        for (QPushButton* b : {main.cmdValue[i], main.cmdMask[i]}) {
+    for (int i = 0; i < 10; ++i) {
+        for (QPushButton* b : {frame.ValueButton(i), frame.MaskButton(i)}) {
             // Tab reaches the buttons; a click still leaves the focus in the grid.
             b->setFocusPolicy(Qt::TabFocus);
             b->installEventFilter(this);
         }
     }
-    main.installEventFilter(this);
+    frame.Window().installEventFilter(this);
     mBackground = QGuiApplication::applicationState() != Qt::ApplicationActive;
     connect(
         qApp, &QGuiApplication::applicationStateChanged, this,
         [this](Qt::ApplicationState state) { SetInBackground(state != Qt::ApplicationActive); });
-    connect(main.MdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+    connect(frame.MdiArea(), &QMdiArea::subWindowActivated, this, [this] {
         UpdateInvitation();
         UpdateClock();
     });
@@ -102,7 +103,7 @@ void PlayAids::BuildActions() {
         QAction* before = nullptr;
         const QList<QAction*> actions = grid->actions();
         for (qsizetype i = 0; i + 1 < actions.size(); ++i)
-            if (actions[i] == mMain.mnuGridNoAutoMasks) before = actions[i + 1];
+            if (actions[i]->objectName() == "mnuGridNoAutoMasks") before = actions[i + 1];
         grid->insertAction(before, mnuGridHighlight);
         connect(mnuGridHighlight, &QAction::triggered, this, [this] { mnuGridHighlight_Click(); });
         mnuGridConflicts = new QAction("Signaler les conflits", grid);
@@ -133,16 +134,16 @@ void PlayAids::BuildActions() {
 }
 
 void PlayAids::BuildStatusPanels() {
-    mMessage = new QLabel(&mMain);
+    mMessage = new QLabel(&mMain.Window());
     mMessage->setObjectName("message");
     // The time is its description to a screen reader, read when asked.
-    mClock = new ClockLabel(&mMain);
+    mClock = new ClockLabel(&mMain.Window());
     mClock->setObjectName("clock");
     mClock->setAccessibleName("Temps de jeu");
     mClock->setMinimumWidth(mClock->fontMetrics().horizontalAdvance("00:00:00") + 12);
     mClock->setAlignment(Qt::AlignCenter);
-    mMain.statusBar()->addPermanentWidget(mMessage);
-    mMain.statusBar()->addPermanentWidget(mClock);
+    mMain.Window().statusBar()->addPermanentWidget(mMessage);
+    mMain.Window().statusBar()->addPermanentWidget(mClock);
     mMessageTimer = new QTimer(this);
     mMessageTimer->setSingleShot(true);
     connect(mMessageTimer, &QTimer::timeout, this, [this] { ShowMessage({}); });
@@ -206,7 +207,7 @@ void PlayAids::SetMinimised(bool minimised) {
 
 void PlayAids::SetInBackground(bool background) {
     mBackground = background;
-    SetMinimised(mMain.isMinimized());
+    SetMinimised(mMain.Window().isMinimized());
     UpdateClock();
 }
 
@@ -227,7 +228,7 @@ void PlayAids::mnuGridPause_Click() {
 
 void PlayAids::UpdateClock() {
     Guard("PlayAids.UpdateClock", [&] {
-        SetMinimised(mMain.isMinimized());
+        SetMinimised(mMain.Window().isMinimized());
         wGrid* grid = mMain.ActiveGrid();
         QString text;
         if (grid) {
@@ -302,7 +303,7 @@ bool PlayAids::PasteGrid(const QString& text) {
         mMain.ShowGridWindow(grid);
         Platform::Current().SetBusyCursor(false);
         // Ready to play, as after a generation.
-        if (mMain.mnuGridConfig->isChecked()) mMain.mnuGridConfig_Click();
+        if (mMain.InitialisationMode()) mMain.mnuGridConfig_Click();
         result = true;
     });
     return result;
@@ -314,14 +315,14 @@ void PlayAids::MaskKey(int digit) {
     Guard("PlayAids.MaskKey", [&] {
         if (digit < 1 || digit > 9) return;
         mMain.UpdateColors();
-        if (mMain.cmdMask[static_cast<std::size_t>(digit)]->isEnabled()) {
+        if (mMain.MaskButton(digit)->isEnabled()) {
             mMain.cmdMask_Click(digit);
             return;
         }
         Platform::Beep();
         ctrlCell* cell = mMain.Cell();
         if (!cell || !cell->Cell()) return;
-        if (mMain.mnuGridHelpNone->isChecked()) {
+        if (mMain.HelpDigitsHidden()) {
             ShowMessage("chiffres d'aide masqués");
         } else if (wGrid* grid = cell->ParentGrid()) {
             ShowMessage(QString::fromStdString(EntryRefusal::Text(
@@ -332,9 +333,11 @@ void PlayAids::MaskKey(int digit) {
 
 std::vector<QPushButton*> PlayAids::FocusStops() const {
     std::vector<QPushButton*> stops;
-    for (const auto* row : {&mMain.cmdValue, &mMain.cmdMask})
-        for (QPushButton* b : *row)
-            if (b && b->isEnabled() && b->isVisible()) stops.push_back(b);
+    for (QPushButton* (PlayFrame::*row)(int) const :
+         {&PlayFrame::ValueButton, &PlayFrame::MaskButton})
+        for (int digit = 0; digit < 10; ++digit)
+            if (QPushButton* b = (mMain.*row)(digit); b && b->isEnabled() && b->isVisible())
+                stops.push_back(b);
     return stops;
 }
 
@@ -363,8 +366,8 @@ void PlayAids::MoveFromButton(QPushButton* button, bool forward) {
 }
 
 bool PlayAids::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &mMain) {
-        if (event->type() == QEvent::WindowStateChange) SetMinimised(mMain.isMinimized());
+    if (watched == &mMain.Window()) {
+        if (event->type() == QEvent::WindowStateChange) SetMinimised(mMain.Window().isMinimized());
         // Return that no control took, while the welcome panel shows, presses its default.
         if (event->type() == QEvent::KeyPress && mInvitation && mInvitation->isVisible()) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -410,7 +413,7 @@ void PlayAids::BuildInvitation() {
     QMdiArea* area = mMain.MdiArea();
     // Over the client area but not inside it: a screen reader lists only the grid windows of
     // the area, and must see the panel too.
-    auto* frame = new QFrame(mMain.centralWidget());
+    auto* frame = new QFrame(mMain.Window().centralWidget());
     frame->setObjectName("invitation");
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setAutoFillBackground(true);
@@ -438,9 +441,10 @@ void PlayAids::BuildInvitation() {
         column->addWidget(b);
     }
     mCreate->setDefault(true);
-    connect(mCreate, &QPushButton::clicked, &mMain, [this] { mMain.mnuFileCreate_Click(); });
-    connect(blank, &QPushButton::clicked, &mMain, [this] { mMain.mnuFileNew_Click(); });
-    connect(mResume, &QPushButton::clicked, &mMain, [this] {
+    connect(mCreate, &QPushButton::clicked, &mMain.Window(),
+            [this] { mMain.mnuFileCreate_Click(); });
+    connect(blank, &QPushButton::clicked, &mMain.Window(), [this] { mMain.mnuFileNew_Click(); });
+    connect(mResume, &QPushButton::clicked, &mMain.Window(), [this] {
         if (QAction* first = mMain.RecentFiles().mnuFileMRU(1)) first->trigger();
         // A vanished file left the list: the next one is offered.
         UpdateInvitation();

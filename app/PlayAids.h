@@ -11,7 +11,7 @@
 
 class ctrlCell;
 class wGrid;
-class wMain;
+class PlayFrame;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -24,7 +24,7 @@ class QTimer;
 class PlayAids : public QObject {
     Q_OBJECT
 public:
-    explicit PlayAids(wMain& main);
+    explicit PlayAids(PlayFrame& frame);
 
     QAction* mnuGridHighlight = nullptr;
     QAction* mnuGridConflicts = nullptr;
@@ -83,7 +83,7 @@ private:
     void FocusGrid();
     void SetMinimised(bool minimised);
 
-    wMain& mMain;
+    PlayFrame& mMain;
     QLabel* mMessage = nullptr;
     QLabel* mClock = nullptr;
     QTimer* mClockTimer = nullptr;

@@ -20,7 +20,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-#include "app/wMain.h"
+#include "document/GridHost.h"
 #include "services/ErrorHandling.h"
 
 // Registers the help pages, which live in the static UI library and would otherwise be left out
@@ -59,7 +59,8 @@ void DeleteInstance() {
 
 // The help belongs to the main window: it closes with it, and never keeps the program running.
 QWidget* MainOwner() {
-    return wMain::Instance();
+    GridHost* frame = GridHost::Current();
+    return frame ? frame->DialogOwner() : nullptr;
 }
 
 // The narrow no-break space of a page, in a form Qt's page reader keeps: outside a span that

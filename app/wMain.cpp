@@ -62,8 +62,6 @@ using ErrorHandling::Guard;
 
 namespace {
 
-wMain* instance = nullptr;
-
 int Px(double twips) {
     return static_cast<int>(twips / PaletteLayout::TwipsPerPixel + 0.5);
 }
@@ -107,12 +105,7 @@ const ToolbarEntry ToolbarEntries[] = {
 
 }  // namespace
 
-wMain* wMain::Instance() {
-    return instance;
-}
-
 wMain::wMain(QWidget* parent) : QMainWindow(parent) {
-    instance = this;
     GridHost::Register(this);
     setObjectName("wMain");
     setWindowTitle("Corvane 3");
@@ -176,7 +169,6 @@ wMain::~wMain() {
         subs.append(sub);
     for (const QPointer<QMdiSubWindow>& sub : subs)
         delete sub.data();
-    if (instance == this) instance = nullptr;
     GridHost::Withdraw(this);
     // The aids filter events of this window's widgets; they must be gone before the widgets'
     // own teardown sends events to a frame that is no longer a wMain.
@@ -564,6 +556,22 @@ QString wMain::StatusPath() const {
 
 void wMain::SetStatusPath(const QString& path) {
     mStatusPath->setText(path);
+}
+
+QPushButton* wMain::ValueButton(int digit) const {
+    return cmdValue.at(static_cast<std::size_t>(digit));
+}
+
+QPushButton* wMain::MaskButton(int digit) const {
+    return cmdMask.at(static_cast<std::size_t>(digit));
+}
+
+bool wMain::InitialisationMode() const {
+    return mnuGridConfig->isChecked();
+}
+
+void wMain::ShowMessage(const QString& text) {
+    mAids->ShowMessage(text);
 }
 
 wGrid* wMain::ActiveGrid() const {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayFrame.h"
 #include "dialogs/OptionsHost.h"
-#include "document/GridHost.h"
 
 class clsCell;
 class EngineRunGuard;
@@ -33,16 +33,13 @@ class QToolBar;
 class QToolButton;
 
 // The program's one main window: a multiple-document frame holding the grid windows, with the
-// menus, the toolbar, the input palette and the status bar. Every other part reaches it through
-// Instance().
-class wMain : public QMainWindow, public GridHost, public OptionsHost {
+// menus, the toolbar, the input palette and the status bar. Grid windows reach it as their
+// GridHost, the commands and aids beside it as their PlayFrame.
+class wMain : public QMainWindow, public PlayFrame, public OptionsHost {
     Q_OBJECT
 public:
     explicit wMain(QWidget* parent = nullptr);
     ~wMain() override;
-
-    // The program-wide instance (the last one created and not yet destroyed).
-    static wMain* Instance();
 
     // The active cell the palette acts on; writing it refreshes the palette.
     ctrlCell* Cell() const override { return mCell; }
@@ -68,26 +65,32 @@ public:
     // Every grid window in the colour table ColorSlots::Colors, the current cell highlighted.
     void RepaintGrids() override;
 
+    // What the commands beside the frame ask of it.
+    QMainWindow& Window() override { return *this; }
     // The active child window when it is a grid window, else nullptr.
-    wGrid* ActiveGrid() const;
-    std::vector<wGrid*> Grids() const;
-    QMdiArea* MdiArea() const { return mMdi; }
+    wGrid* ActiveGrid() const override;
+    std::vector<wGrid*> Grids() const override;
+    QMdiArea* MdiArea() const override { return mMdi; }
     // A new grid window inside its sub-window, created and loaded but not shown.
-    wGrid* NewGridWindow();
+    wGrid* NewGridWindow() override;
     // The caption of the next grid made from nothing (new or pasted): "Grille" and the count.
-    QString NextGridCaption();
+    QString NextGridCaption() override;
     // Shows a grid window made by NewGridWindow and makes it the active one.
-    void ShowGridWindow(wGrid* grid);
+    void ShowGridWindow(wGrid* grid) override;
     // Closes a grid window through its own closing rules; true when it closed.
     bool CloseGridWindow(wGrid* grid);
     // Every grid window normal and filling the client area.
-    void FitGrids();
+    void FitGrids() override;
     // The same for a client area of the given size.
     void FitGrids(const QSize& area);
 
     // Palette controls (element 0 exists from the start; 1..9 are made at start-up).
     std::array<QPushButton*, 10> cmdValue{};
     std::array<QPushButton*, 10> cmdMask{};
+    QPushButton* ValueButton(int digit) const override;
+    QPushButton* MaskButton(int digit) const override;
+    bool InitialisationMode() const override;
+    void ShowMessage(const QString& text) override;
 
     // Runs the start-up sequence with the given command-line text.
     void Startup(const QString& commandLine);
@@ -101,23 +104,23 @@ public:
     void MaskKey(int digit) override;
 
     // The recent-files list (created on first use).
-    MostRecentFilesClass& RecentFiles();
+    MostRecentFilesClass& RecentFiles() override;
 
 public slots:
     void cmdValue_Click(int index) override;
-    void cmdMask_Click(int index);
+    void cmdMask_Click(int index) override;
     bool OpenGridFile(const QString& path);
 
     void mnuEditRedo_Click();
     void mnuEditUndo_Click();
     void mnuFileClose_Click();
-    void mnuFileCreate_Click();
-    void mnuFileNew_Click();
+    void mnuFileCreate_Click() override;
+    void mnuFileNew_Click() override;
     void mnuFileOpen_Click();
     void mnuFilePrint_Click();
     void mnuFileQuit_Click();
     void mnuFileSave_Click();
-    void mnuGridConfig_Click();
+    void mnuGridConfig_Click() override;
     void mnuGridHelpNone_Click();
     void mnuGridNoAutoMasks_Click();
     void mnuHelpAsk_Click();
