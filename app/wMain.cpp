@@ -435,7 +435,7 @@ void wMain::Startup(const QString& commandLine) {
         if (Conversions::ToBoolean(Settings::Read(Settings::GridHelpNone))) mnuGridHelpNone_Click();
     });
     Guard(where, [&] {
-        RecentFiles().SetMaxRecent(9);
+        RecentFiles().SetMaxRecent(static_cast<std::int16_t>(Settings::RecentFiles.last));
         RecentFiles().Load(QString::fromStdString(IniParamProcs::SettingsFilePath()));
         mRecentLoaded = true;
         // The grid named on the command line (a file manager's open) is a grid opened too.
