@@ -11,7 +11,7 @@
 
 #include "dialogs/CommandButtons.h"
 #include "services/Conversions.h"
-#include "services/IniParamProcs.h"
+#include "services/Settings.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 int StoredLevelIndex() {
     int level = 5;
     try {
-        level = Conversions::ToInteger(IniParamProcs::ReadSetting("Options", "LevelValue", "5"));
+        level = Conversions::ToInteger(Settings::Read(Settings::LevelValue));
     } catch (const std::exception&) {
     }
     const auto band = RatedGenerator::BandOfLevel(level);

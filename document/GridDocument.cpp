@@ -13,8 +13,8 @@
 #include "services/Conversions.h"
 #include "services/ErrorHandling.h"
 #include "services/FilesPaths.h"
-#include "services/IniParamProcs.h"
 #include "services/Platform.h"
+#include "services/Settings.h"
 
 namespace {
 
@@ -283,10 +283,7 @@ std::string LabelOfCreation(const Techniques::Grid& givens) {
     const std::optional<int> override = ExcelProcs::CurrentOverrides().level;
     int level = 0;
     try {
-        level =
-            override
-                ? *override
-                : Conversions::ToInteger(IniParamProcs::ReadSetting("Options", "LevelValue", "5"));
+        level = override ? *override : Conversions::ToInteger(Settings::Read(Settings::LevelValue));
     } catch (const std::exception&) {
         return "";
     }
