@@ -90,12 +90,13 @@ bool CloseIn(BoardState& board, int d, const SquaresBoth& set) {
 }
 
 // For each digit, the minirows where it is open, those where it has no other place in the line,
-// and those where it has no other place in the block.
+// and those where it has no other place in the block. Left without initialization: every digit's
+// entry is written before it is read, and clearing them all cost a twentieth of the step.
 struct Flags {
-    std::uint64_t open[2][10] = {};
-    std::uint64_t onlyInLine[2][10] = {};
-    std::uint64_t onlyInBlock[2][10] = {};
-    std::uint64_t e0[2] = {}, e1[2] = {};  // the empty squares of each minirow, bit-sliced
+    std::uint64_t open[2][10];
+    std::uint64_t onlyInLine[2][10];
+    std::uint64_t onlyInBlock[2][10];
+    std::uint64_t e0[2], e1[2];  // the empty squares of each minirow, bit-sliced
 };
 
 // What the flags close. Every flag walked closes a mark:
