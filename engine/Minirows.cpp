@@ -91,7 +91,7 @@ bool CloseIn(BoardState& board, int d, const SquaresBoth& set) {
 
 // For each digit, the minirows where it is open, those where it has no other place in the line,
 // and those where it has no other place in the block. Left without initialization: every digit's
-// entry is written before it is read, and clearing them all cost a twentieth of the step.
+// entry is written before it is read, and clearing them all was a third of the step's time.
 struct Flags {
     std::uint64_t open[2][10];
     std::uint64_t onlyInLine[2][10];
