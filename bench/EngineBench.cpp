@@ -173,6 +173,7 @@ void BenchGenerate(int count, int runs) {
         ExcelProcs::Overrides overrides;
         overrides.level = level;
         overrides.resolLoop = 0;
+        overrides.ratedLevels = false;
         ExcelProcs::SetOverrides(overrides);
         std::vector<double> medians, p90s, maxes, means, attempts, limits, questions, stuck,
             rejected;
@@ -210,6 +211,7 @@ void BenchAllocations(const std::string& dir) {
     ExcelProcs::Overrides overrides;
     overrides.level = 5;
     overrides.resolLoop = 0;
+    overrides.ratedLevels = false;
     ExcelProcs::SetOverrides(overrides);
     const std::vector<std::string> puzzles = ReadSet(dir, "easy.txt");
     std::vector<RangeClass> problems(puzzles.size()), answers(puzzles.size());
