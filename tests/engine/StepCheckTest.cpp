@@ -566,22 +566,29 @@ Candidates Only(int digit, const std::vector<std::pair<int, std::vector<int>>>& 
     return Candidates::FromMarks(marks);
 }
 
-// A forcing step as the solver hands it over: the branches, then the one conclusion.
-Step Forcing(Technique t, const std::vector<Removal>& branches, Removal conclusion, bool placed) {
+// A forcing step as the solver hands it over: the branches' assumptions first, then the
+// conclusion, then what each branch implies. Nodes are {digit, square, on}; links
+// {from, to, strong}.
+struct Said {
+    int digit, cell;
+    bool on;
+};
+struct Linked {
+    int from, to;
+    bool strong;
+};
+Step Forcing(Technique t, const std::vector<Said>& nodes, const std::vector<Linked>& links,
+             const std::vector<Removal>& removals, Removal placed = {-1, 0}) {
     Step s;
     s.technique = t;
-    for (const Removal& b : branches) {
-        s.links.push_back({static_cast<int>(s.nodes.size()), static_cast<int>(branches.size()),
-                           placed ? Techniques::LinkKind::Strong : Techniques::LinkKind::Weak});
-        s.nodes.push_back({b.digit, {b.cell}, true});
-    }
-    s.nodes.push_back({conclusion.digit, {conclusion.cell}, placed});
-    if (placed) {
-        s.placeCell = conclusion.cell;
-        s.placeDigit = conclusion.digit;
-    } else {
-        s.removals = {conclusion};
-    }
+    for (const Said& n : nodes)
+        s.nodes.push_back({n.digit, {n.cell}, n.on});
+    for (const Linked& l : links)
+        s.links.push_back(
+            {l.from, l.to, l.strong ? Techniques::LinkKind::Strong : Techniques::LinkKind::Weak});
+    s.removals = removals;
+    s.placeCell = placed.cell;
+    s.placeDigit = placed.digit;
     return s;
 }
 
@@ -606,9 +613,14 @@ TEST(StepCheckForcing, FollowsSinglesFromAnAssumption) {
 }
 
 TEST(StepCheckForcing, EveryBranchFromASquareGivesTheConclusion) {
-    // r1c1 is 1 or 2. 1 leaves r1c2 {1,3} a 3, 2 leaves r2c1 {2,3} a 3: either way r1c3 is no 3.
+    // r1c1 is 1 or 2. 1 strikes r1c2's 1, leaving it a 3; 2 strikes r2c1's 2, leaving it a 3:
+    // either way r1c3 (in r1c2's row and r2c1's block) is no 3.
     const auto marks = std::vector<std::pair<int, std::string>>{{0, "12"}, {1, "13"}, {9, "23"}};
-    const Step good = Forcing(Technique::CellForcing, {{0, 1}, {0, 2}}, {2, 3}, false);
+    const std::vector<Said> nodes = {{1, 0, true}, {2, 0, true},  {3, 2, false}, {1, 1, false},
+                                     {3, 1, true}, {2, 9, false}, {3, 9, true}};
+    const std::vector<Linked> links = {{0, 3, false}, {3, 4, true}, {4, 2, false},
+                                       {1, 5, false}, {5, 6, true}, {6, 2, false}};
+    const Step good = Forcing(Technique::CellForcing, nodes, links, {{2, 3}});
     EXPECT_EQ(CheckForcing(Marks(marks), good, ForcingKind::Cell), "");
 
     struct Case {
@@ -622,8 +634,15 @@ TEST(StepCheckForcing, EveryBranchFromASquareGivesTheConclusion) {
         m.push_back(square);
         return m;
     };
+    auto linked = [&](std::vector<Linked> l) {
+        return Forcing(Technique::CellForcing, nodes, l, {{2, 3}});
+    };
     Step strongToRemoval = good;
-    strongToRemoval.links[0].kind = Techniques::LinkKind::Strong;
+    strongToRemoval.links[2].kind = Techniques::LinkKind::Strong;
+    Step secondRemoval = good;  // r2c2 loses its 3 in the second branch only
+    secondRemoval.removals.push_back({10, 3});
+    secondRemoval.nodes.push_back({3, {10}, false});
+    secondRemoval.links.push_back({6, 7, Techniques::LinkKind::Weak});
     // With a 5 in r1c1 too, a 5 there breaks the grid when r2c2 and r2c3 are {5,6}.
     auto third = marks;
     third[0].second = "125";
@@ -632,16 +651,44 @@ TEST(StepCheckForcing, EveryBranchFromASquareGivesTheConclusion) {
     const Case cases[] = {
         {"r1c2 keeps a 4", with({1, "134"}), good, "does not follow from every branch"},
         {"a third candidate left out", third, good, "left out but does not break"},
-        {"one branch", marks, Forcing(Technique::CellForcing, {{0, 1}}, {2, 3}, false),
+        {"one branch", marks,
+         Forcing(Technique::CellForcing, {{1, 0, true}, {3, 2, false}, {1, 1, false}, {3, 1, true}},
+                 {{0, 2, false}, {2, 3, true}, {3, 1, false}}, {{2, 3}}),
          "two branches"},
         {"a branch from another square", marks,
-         Forcing(Technique::CellForcing, {{0, 1}, {1, 3}}, {2, 3}, false), "not a candidate"},
+         Forcing(Technique::CellForcing, {{1, 0, true}, {3, 1, true}, {3, 2, false}},
+                 {{1, 2, false}}, {{2, 3}}),
+         "not a candidate"},
         {"the branch candidate struck", marks,
-         Forcing(Technique::CellForcing, {{0, 1}, {0, 2}}, {0, 1}, false), "branch candidate"},
+         Forcing(Technique::CellForcing, {{1, 0, true}, {2, 0, true}, {1, 0, false}},
+                 {{1, 2, false}}, {{0, 1}}),
+         "branch candidate"},
         {"a placement the branches differ on", marks,
-         Forcing(Technique::CellForcing, {{0, 1}, {0, 2}}, {1, 3}, true),
+         Forcing(Technique::CellForcing, {{1, 0, true}, {2, 0, true}, {3, 1, true}, {1, 1, false}},
+                 {{0, 3, false}, {3, 2, true}}, {}, {1, 3}),
          "does not follow from every branch"},
-        {"a strong link to a removal", marks, strongToRemoval, "link's kind"},
+        {"a strong link to a removal", marks, strongToRemoval, "strong link"},
+        // The conclusion holds in both branches; only the links say otherwise.
+        {"a weak link between squares that do not see each other", marks,
+         linked({{0, 3, false},
+                 {3, 4, true},
+                 {4, 2, false},
+                 {0, 5, false},
+                 {5, 6, true},
+                 {6, 2, false}}),
+         "do not see each other"},
+        {"a branch whose links stop short", marks,
+         linked({{0, 3, false}, {3, 4, true}, {4, 2, false}, {1, 5, false}, {5, 6, true}}),
+         "does not reach the conclusion"},
+        {"a strong link from the other branch's candidate", marks,
+         linked({{0, 3, false},
+                 {5, 4, true},
+                 {4, 2, false},
+                 {1, 5, false},
+                 {5, 6, true},
+                 {6, 2, false}}),
+         "not the last"},
+        {"a removal one branch's links never reach", marks, secondRemoval, "do not strike"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -653,13 +700,34 @@ TEST(StepCheckForcing, EveryBranchFromASquareGivesTheConclusion) {
     EXPECT_EQ(CheckForcing(Marks(thirdBreaks), good, ForcingKind::Cell), "");
 }
 
+TEST(StepCheckForcing, AStrongLinkNeedsEveryOtherCandidateStruck) {
+    // r1c2 {1,3,4}, r1c4 {1,4}: a 1 in r1c1 leaves r1c4 a 4, and only then r1c2 a 3.
+    const Candidates g = Marks({{0, "12"}, {1, "134"}, {9, "23"}, {3, "14"}});
+    const std::vector<Said> nodes = {{1, 0, true}, {2, 0, true},  {3, 2, false}, {1, 1, false},
+                                     {3, 1, true}, {2, 9, false}, {3, 9, true}};
+    const std::vector<Linked> shortCut = {{0, 3, false}, {3, 4, true}, {4, 2, false},
+                                          {1, 5, false}, {5, 6, true}, {6, 2, false}};
+    const Step skips = Forcing(Technique::CellForcing, nodes, shortCut, {{2, 3}});
+    EXPECT_NE(CheckForcing(g, skips, ForcingKind::Cell).find("not the last of its square"),
+              std::string::npos)
+        << CheckForcing(g, skips, ForcingKind::Cell);
+    // With r1c4's 1 struck, its 4 placed and r1c2's 4 struck, the 3 is r1c2's last candidate.
+    auto fullNodes = nodes;
+    fullNodes.insert(fullNodes.end(), {{1, 3, false}, {4, 3, true}, {4, 1, false}});
+    auto full = shortCut;
+    full.insert(full.end(), {{0, 7, false}, {7, 8, true}, {8, 9, false}, {9, 4, true}});
+    EXPECT_EQ(CheckForcing(g, Forcing(Technique::CellForcing, fullNodes, full, {{2, 3}}),
+                           ForcingKind::Cell),
+              "");
+}
+
 TEST(StepCheckForcing, AnAssumptionThatBreaksTheGridIsRuledOut) {
-    // 1 in r1c1 would leave r1c2 and r1c3, both {1,3}, two 3s in one row.
+    // 1 in r1c1 strikes r1c2's and r1c3's 1s, both {1,3}: r1c2 is a 3, which leaves r1c3 empty.
     const Candidates g = Marks({{1, "13"}, {2, "13"}});
-    Step s;
-    s.technique = Technique::ContradictionForcing;
-    s.nodes = {{1, {0}, true}};
-    s.removals = {{0, 1}};
+    const std::vector<Said> nodes = {
+        {1, 0, true}, {1, 1, false}, {3, 1, true}, {3, 2, false}, {1, 2, false}};
+    const std::vector<Linked> links = {{0, 1, false}, {1, 2, true}, {2, 3, false}, {0, 4, false}};
+    const Step s = Forcing(Technique::ContradictionForcing, nodes, links, {{0, 1}});
     EXPECT_EQ(CheckForcing(g, s, ForcingKind::Contradiction), "");
     Step other = s;
     other.nodes[0].digit = 2;
@@ -675,10 +743,47 @@ TEST(StepCheckForcing, AnAssumptionThatBreaksTheGridIsRuledOut) {
     // Struck instead, 3 in r1c2 leaves it a 1 and r1c3 a 3: no contradiction either way.
     Step struck = s;
     struck.nodes = {{3, {1}, false}};
+    struck.links.clear();
     struck.removals.clear();
     struck.placeCell = 1;
     struck.placeDigit = 3;
     EXPECT_NE(CheckForcing(g, struck, ForcingKind::Contradiction), "");
+    // The links must show the square emptied, not stop at the last placement.
+    Step shortOfIt = s;
+    shortOfIt.nodes.pop_back();
+    shortOfIt.links.pop_back();
+    EXPECT_NE(CheckForcing(g, shortOfIt, ForcingKind::Contradiction).find("no square"),
+              std::string::npos)
+        << CheckForcing(g, shortOfIt, ForcingKind::Contradiction);
+    // No links at all only where the supposition breaks the grid at once: here it takes singles.
+    Step bare = s;
+    bare.nodes.resize(1);
+    bare.links.clear();
+    EXPECT_NE(CheckForcing(g, bare, ForcingKind::Contradiction).find("at once"), std::string::npos)
+        << CheckForcing(g, bare, ForcingKind::Contradiction);
+    EXPECT_EQ(CheckForcing(Marks({{1, "1"}}), bare, ForcingKind::Contradiction), "");
+}
+
+TEST(StepCheckForcing, AHiddenSingleEndsARowsPlaces) {
+    // 4 is kept in row 5 only at r5c5, r5c6 and in row 6 only at r6c5, r6c6. A 4 in r1c5
+    // strikes r5c5 and r6c5; r5c6 is then row 5's last place, and its 4 strikes r6c6: row 6 has
+    // no place left.
+    const Candidates g = Only(4, {{4, {40, 41}}, {5, {49, 50}}});
+    const std::vector<Said> nodes = {
+        {4, 4, true}, {4, 40, false}, {4, 49, false}, {4, 41, true}, {4, 50, false}};
+    const std::vector<Linked> links = {{0, 1, false}, {0, 2, false}, {1, 3, true}, {3, 4, false}};
+    const Step s = Forcing(Technique::ContradictionForcing, nodes, links, {{4, 4}});
+    EXPECT_EQ(CheckForcing(g, s, ForcingKind::Contradiction), "");
+    // Kept in r5c7 too, row 5 still has a place for 4 after r5c5 is struck.
+    EXPECT_NE(
+        CheckForcing(Only(4, {{4, {40, 41, 42}}, {5, {49, 50}}}), s, ForcingKind::Contradiction),
+        "");
+    Step unlinked = s;
+    unlinked.links.erase(unlinked.links.begin() + 2);
+    EXPECT_NE(CheckForcing(g, unlinked, ForcingKind::Contradiction)
+                  .find("starts from what no branch gives"),
+              std::string::npos)
+        << CheckForcing(g, unlinked, ForcingKind::Contradiction);
 }
 
 TEST(StepCheckForcing, SearchesFindWhatTheBranchesShare) {

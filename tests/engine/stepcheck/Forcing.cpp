@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Forcing.h"
 
+#include "Implications.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -52,38 +54,45 @@ std::string Said(const Removal& r) {
     return std::to_string(r.digit) + " in " + SquareName(r.cell);
 }
 
-// The step's branches: the nodes no link leads to. The conclusion is the node every link does.
+// The step's branches: the leading nodes no link leads to. The node after them is the
+// conclusion, the step's placement or its first removal.
 Verdict ReadShape(const Step& s, std::vector<Removal>& branches, int& conclusion) {
     const int count = static_cast<int>(s.nodes.size());
     for (const auto& n : s.nodes)
         if (n.cells.size() != 1 || n.cells[0] < 0 || n.cells[0] > 80 || n.digit < 1 || n.digit > 9)
             return "a forcing chain's nodes are single candidates";
-    conclusion = -1;
-    for (const auto& l : s.links) {
+    for (const auto& l : s.links)
         if (l.from < 0 || l.from >= count || l.to < 0 || l.to >= count || l.from == l.to)
             return "a link to no node";
-        if (conclusion >= 0 && l.to != conclusion) return "the links lead to two conclusions";
-        conclusion = l.to;
+    auto linkedTo = [&](int n) {
+        return std::any_of(s.links.begin(), s.links.end(),
+                           [&](const auto& l) { return l.to == n; });
+    };
+    conclusion = 0;
+    while (conclusion < count && !linkedTo(conclusion)) {
+        if (!s.nodes[conclusion].on) return "a branch that starts from a struck candidate";
+        branches.push_back({s.nodes[conclusion].cells[0], s.nodes[conclusion].digit});
+        ++conclusion;
     }
-    if (conclusion < 0) return "no conclusion node";
-    for (int n = 0; n < count; ++n) {
-        if (n == conclusion) continue;
-        const bool linked =
-            std::any_of(s.links.begin(), s.links.end(), [&](const auto& l) { return l.from == n; });
-        if (!linked) return "node " + std::to_string(n) + " leads nowhere";
-        if (!s.nodes[n].on) return "a branch that starts from a struck candidate";
-        branches.push_back({s.nodes[n].cells[0], s.nodes[n].digit});
-    }
+    if (conclusion == count) return "no conclusion node";
     const auto& c = s.nodes[conclusion];
     const Removal said{c.cells[0], c.digit};
     const bool placement = s.placeCell >= 0;
-    if (placement
-            ? !(c.on && said == Removal{s.placeCell, s.placeDigit})
-            : (c.on || std::find(s.removals.begin(), s.removals.end(), said) == s.removals.end()))
-        return "the conclusion node is not the step's placement or one of its removals";
-    for (const auto& l : s.links)
-        if ((l.kind == Techniques::LinkKind::Strong) != placement)
-            return "a link's kind is not the conclusion's";
+    if (placement ? !(c.on && said == Removal{s.placeCell, s.placeDigit})
+                  : (c.on || s.removals.empty() || s.removals.front() != said))
+        return "the conclusion node is not the step's placement or its first removal";
+    return {};
+}
+
+// Every branch's links reach every removal and the placement, not only the conclusion node.
+Verdict CheckLinks(const Candidates& g, const Step& s, int branches, int conclusion) {
+    Established held;
+    if (Verdict v = FollowLinks(g, s, branches, conclusion, held); !v.empty()) return v;
+    for (int b = 0; b < branches; ++b)
+        for (const Removal& r : s.removals)
+            if (!StruckIn(g, s, held[b], r))
+                return "the links of the branch " + Said({s.nodes[b].cells[0], s.nodes[b].digit}) +
+                       " do not strike " + Said(r);
     return {};
 }
 
@@ -128,7 +137,7 @@ Verdict CheckBranches(const Candidates& g, const Step& s, ForcingKind kind) {
             if (b.grid.Value(s.placeCell) != s.placeDigit)
                 return "placement " + Said({s.placeCell, s.placeDigit}) +
                        " does not follow from every branch";
-    return {};
+    return CheckLinks(g, s, static_cast<int>(branches.size()), conclusion);
 }
 
 Verdict CheckContradiction(const Candidates& g, const Step& s) {
@@ -142,7 +151,15 @@ Verdict CheckContradiction(const Candidates& g, const Step& s) {
                " leads to no contradiction";
     const bool sound = n.on ? s.placeCell < 0 && s.removals.size() == 1 && s.removals[0] == supposed
                             : s.removals.empty() && Removal{s.placeCell, s.placeDigit} == supposed;
-    return sound ? Verdict{} : "the step does not follow from the supposition, its opposite does";
+    if (!sound) return "the step does not follow from the supposition, its opposite does";
+    if (s.links.empty())
+        return Follow(g, supposed.cell, supposed.digit, n.on, 0).broken
+                   ? Verdict{}
+                   : "the supposition has no links but does not break the grid at once";
+    Established held;
+    if (Verdict v = FollowLinks(g, s, 1, -1, held); !v.empty()) return v;
+    return LeavesAHole(g, s, held[0]) ? Verdict{}
+                                      : "the links leave no square and no house without a place";
 }
 
 // A witness of a forcing step from the roots, or nothing.

@@ -3,9 +3,10 @@
 
 #include "Patterns.h"
 
-// Forcing chains as the solver hands them over: the branches' assumptions and their one
-// conclusion, not the singles between. The checker follows each branch with singles of its own
-// (naked and hidden, until none is left) and sees whether the conclusion comes out.
+// Forcing chains as the solver hands them over: the branches' assumptions, their one conclusion
+// and every implication between. The checker follows each branch with singles of its own (naked
+// and hidden, until none is left) and sees whether the conclusion comes out, then checks that
+// each implication link holds and that the links reach every removal in every branch.
 namespace StepCheck {
 
 enum class ForcingKind { Cell, Unit, Contradiction };
