@@ -322,6 +322,48 @@ TEST(StepCheck, CatchesARemovalThePatternDoesNotGive) {
     }
 }
 
+TEST(StepCheck, CatchesAForcingChainWithALinkMissing) {
+    for (Technique t :
+         {Technique::CellForcing, Technique::UnitForcing, Technique::ContradictionForcing}) {
+        if (!Steps().count(t)) continue;
+        SCOPED_TRACE(std::string(Techniques::Key(t)));
+        const Seen& seen = Steps().at(t);
+        ASSERT_FALSE(seen.step.links.empty());
+        // A node that only one link gives does not follow without it.
+        int dropped = 0;
+        for (std::size_t i = 0; i < seen.step.links.size(); ++i) {
+            const int to = seen.step.links[i].to;
+            if (std::count_if(seen.step.links.begin(), seen.step.links.end(),
+                              [&](const auto& l) { return l.to == to; }) != 1)
+                continue;
+            Step forged = seen.step;
+            forged.links.erase(forged.links.begin() + static_cast<std::ptrdiff_t>(i));
+            EXPECT_FALSE(CheckStep(seen.before, seen.puzzle, forged).empty()) << "link " << i;
+            ++dropped;
+        }
+        EXPECT_GT(dropped, 0);
+        // A weak link turned strong, a strong one turned weak.
+        Step flipped = seen.step;
+        flipped.links.front().kind = flipped.links.front().kind == Techniques::LinkKind::Weak
+                                         ? Techniques::LinkKind::Strong
+                                         : Techniques::LinkKind::Weak;
+        EXPECT_FALSE(CheckStep(seen.before, seen.puzzle, flipped).empty());
+    }
+    // The cell forcing's conclusion reached from its first branch only.
+    const Seen& cell = Steps().at(Technique::CellForcing);
+    const int branches = Squares::BitCount(cell.step.digits);
+    Step oneWay = cell.step;
+    bool kept = false;
+    std::erase_if(oneWay.links, [&](const auto& l) {
+        if (l.to != branches) return false;
+        const bool drop = kept;
+        kept = true;
+        return drop;
+    });
+    const auto faults = CheckStep(cell.before, cell.puzzle, oneWay);
+    EXPECT_TRUE(Mentions(faults, "does not reach")) << (faults.empty() ? "" : faults.front());
+}
+
 TEST(StepCheck, CatchesRemovalsTheSolutionOrTheGridDeny) {
     const Seen& seen = Steps().at(Technique::XWing);
     // The solution's digit of a square the pattern does strike from elsewhere.
