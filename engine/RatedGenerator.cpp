@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "engine/Search.h"
+#include "engine/SinglesOnly.h"
 
 namespace RatedGenerator {
 
@@ -165,40 +166,66 @@ bool Minimal(Grid givens) {
     return true;
 }
 
-// One dig of a complete grid. Fills puzzle and returns true when it meets the target; false
-// also when Stop said so (stopped is then set).
-bool Dig(const Target& t, Draws& draws, Puzzle& puzzle, bool& stopped) {
+// The rating the dig reads, or nothing when the givens have another solution. Singles are
+// sound, so for a singles-only target a puzzle they solve is unique and needs no count.
+std::optional<Techniques::Rating> DigRating(const Target& t, const Grid& givens) {
+    if (t.last > Technique::HiddenSingle) {
+        if (Search::Count(givens, 2) != 1) return std::nullopt;
+        return Techniques::RateUpTo(givens, t.last);
+    }
+    Techniques::Rating r;
+    const SinglesOnly::Outcome outcome = SinglesOnly::Solve(givens);
+    if (outcome == SinglesOnly::Outcome::Stuck) return r;
+    const bool hidden =
+        outcome == SinglesOnly::Outcome::Hidden && t.last == Technique::HiddenSingle;
+    if (outcome == SinglesOnly::Outcome::Hidden && !hidden) return r;  // naked singles only
+    r.solved = true;
+    r.hardest = hidden ? Technique::HiddenSingle : Technique::NakedSingle;
+    r.value = Techniques::EntryOf(r.hardest).rating;
+    r.used = Techniques::Only(Technique::NakedSingle) | Techniques::Only(r.hardest);
+    return r;
+}
+
+// A random complete grid to dig.
+void StartDig(const Target&, Draws& draws, Puzzle& puzzle) {
     puzzle.solution = CompleteGrid(draws);
+    puzzle.givens = puzzle.solution;
+}
+
+// One dig. Fills puzzle and returns true when it meets the target; false also when Stop said so
+// (stopped is then set).
+bool Dig(const Target& t, Draws& draws, Puzzle& puzzle, bool& stopped) {
+    StartDig(t, draws, puzzle);
     Grid& givens = puzzle.givens;
-    givens = puzzle.solution;
-    int count = 81;
+    int count = 0;
+    for (const std::uint8_t v : givens)
+        count += v != 0;
     // Kept at the first fit with no more givens than a count drawn within the target's (by
     // default a count players find usual), unless minimal.
     const int fewest = t.maxGivens < 81 ? t.minGivens : std::max(t.minGivens, UsualFewest);
     const int most = t.maxGivens < 81 ? t.maxGivens : std::max(fewest, UsualMost);
     const int keepAt = t.minimal ? t.minGivens - 1 : fewest + draws.Below(most - fewest + 1);
-    Techniques::Rating rating = Techniques::RateUpTo(givens, t.last);
+    Techniques::Rating rating = *DigRating(t, givens);
     for (const int square : Shuffled(draws)) {
         if (count <= t.minGivens) break;
+        const std::uint8_t digit = givens[static_cast<std::size_t>(square)];
+        if (!digit) continue;
         if (draws.Stop()) {
             stopped = true;
             return false;
         }
-        const std::uint8_t digit = givens[static_cast<std::size_t>(square)];
         givens[static_cast<std::size_t>(square)] = 0;
-        if (Search::Count(givens, 2) != 1) {
+        const std::optional<Techniques::Rating> r = DigRating(t, givens);
+        if (!r || !Admissible(t, *r)) {
             givens[static_cast<std::size_t>(square)] = digit;
             continue;
         }
-        const Techniques::Rating r = Techniques::RateUpTo(givens, t.last);
-        if (!Admissible(t, r)) {
-            givens[static_cast<std::size_t>(square)] = digit;
-            continue;
-        }
-        rating = r;
+        rating = *r;
         --count;
         if (count <= keepAt && Fits(t, rating, count)) break;
     }
+    // The dig's own rating of singles is a shortcut; the kept puzzle takes the solver's.
+    if (t.last <= Technique::HiddenSingle) rating = Techniques::RateUpTo(givens, t.last);
     puzzle.rating = rating;
     return Fits(t, rating, count) && (!t.minimal || Minimal(givens));
 }
