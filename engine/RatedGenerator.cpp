@@ -7,6 +7,7 @@
 
 #include "engine/Search.h"
 #include "engine/SinglesOnly.h"
+#include "engine/TechniqueSeeds.h"
 
 namespace RatedGenerator {
 
@@ -186,10 +187,76 @@ std::optional<Techniques::Rating> DigRating(const Target& t, const Grid& givens)
     return r;
 }
 
-// A random complete grid to dig.
-void StartDig(const Target&, Draws& draws, Puzzle& puzzle) {
-    puzzle.solution = CompleteGrid(draws);
-    puzzle.givens = puzzle.solution;
+// A seed puzzle under a random symmetry of the grid: digits relabelled, rows moved within their
+// band and bands among themselves, the same for columns, and maybe transposed. The reasoning a
+// puzzle needs does not change with them, though the order steps are found in may.
+Grid Transformed(const Grid& seed, Draws& draws) {
+    const auto permutation = [&draws](int n) {
+        std::array<int, 9> p{};
+        std::iota(p.begin(), p.begin() + n, 0);
+        for (int i = n - 1; i > 0; --i)
+            std::swap(p[static_cast<std::size_t>(i)],
+                      p[static_cast<std::size_t>(draws.Below(i + 1))]);
+        return p;
+    };
+    const auto lines = [&] {
+        const std::array<int, 9> bands = permutation(3);
+        std::array<int, 9> line{};
+        for (int b = 0; b < 3; ++b) {
+            const std::array<int, 9> inside = permutation(3);
+            for (int k = 0; k < 3; ++k)
+                line[static_cast<std::size_t>(b * 3 + k)] =
+                    bands[static_cast<std::size_t>(b)] * 3 + inside[static_cast<std::size_t>(k)];
+        }
+        return line;
+    };
+    const std::array<int, 9> digits = permutation(9);
+    const std::array<int, 9> rows = lines();
+    const std::array<int, 9> cols = lines();
+    const bool transpose = draws.Below(2) == 1;
+    Grid g{};
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            const std::uint8_t v = seed[static_cast<std::size_t>(
+                Squares::At(rows[static_cast<std::size_t>(r)], cols[static_cast<std::size_t>(c)]))];
+            g[static_cast<std::size_t>(transpose ? Squares::At(c, r) : Squares::At(r, c))] =
+                v ? static_cast<std::uint8_t>(digits[static_cast<std::size_t>(v - 1)] + 1) : 0;
+        }
+    return g;
+}
+
+Grid FromText(std::string_view text) {
+    Grid g{};
+    for (std::size_t s = 0; s < g.size() && s < text.size(); ++s)
+        if (text[s] >= '1' && text[s] <= '9') g[s] = static_cast<std::uint8_t>(text[s] - '0');
+    return g;
+}
+
+constexpr int FewestExtra = 3;
+constexpr int MostExtra = 9;
+
+// Where a dig starts: a random complete grid, or, for a technique the bank holds puzzles of, one
+// of them transformed with a few givens of its solution added back, so the dig wanders off it.
+void StartDig(const Target& t, Draws& draws, Puzzle& puzzle) {
+    const std::span<const std::string_view> seeds =
+        t.hardest ? TechniqueSeeds::Of(*t.hardest) : std::span<const std::string_view>{};
+    if (seeds.empty()) {
+        puzzle.solution = CompleteGrid(draws);
+        puzzle.givens = puzzle.solution;
+        return;
+    }
+    const Grid seed =
+        FromText(seeds[static_cast<std::size_t>(draws.Below(static_cast<int>(seeds.size())))]);
+    puzzle.givens = Transformed(seed, draws);
+    puzzle.solution = *Search::Solve(puzzle.givens);  // the bank holds unique puzzles only
+    int extra = FewestExtra + draws.Below(MostExtra - FewestExtra + 1);
+    for (const int square : Shuffled(draws)) {
+        if (extra == 0) break;
+        auto& given = puzzle.givens[static_cast<std::size_t>(square)];
+        if (given) continue;
+        given = puzzle.solution[static_cast<std::size_t>(square)];
+        --extra;
+    }
 }
 
 // One dig. Fills puzzle and returns true when it meets the target; false also when Stop said so

@@ -6,6 +6,7 @@
 
 #include "engine/RatedGenerator.h"
 #include "engine/Search.h"
+#include "engine/TechniqueSeeds.h"
 #include "engine/Techniques.h"
 
 namespace {
@@ -132,6 +133,39 @@ TEST(RatedGenerator, ATechniqueIsTheHardestStep) {
     }
 }
 
+// Techniques a dig of a random grid seldom ends on start from the bank of seed puzzles.
+TEST(RatedGenerator, RareTechniquesFromTheirSeeds) {
+    const Technique cases[] = {Technique::Jellyfish, Technique::HiddenQuad, Technique::NakedQuad,
+                               Technique::AlsXz};
+    SeededDraws draws(5);
+    for (Technique t : cases) {
+        ASSERT_FALSE(TechniqueSeeds::Of(t).empty()) << Techniques::Key(t);
+        std::set<Squares::Grid> seen;
+        for (int i = 0; i < 3; ++i) {
+            const auto puzzle = RatedGenerator::Generate(RatedGenerator::ForTechnique(t), draws);
+            ASSERT_TRUE(puzzle) << Techniques::Key(t);
+            EXPECT_EQ(Search::Count(puzzle->givens, 2), 1);
+            EXPECT_EQ(Search::Solve(puzzle->givens), puzzle->solution);
+            EXPECT_EQ(PathOf(puzzle->givens).hardest, t) << Techniques::Key(t);
+            seen.insert(puzzle->givens);
+        }
+        EXPECT_EQ(seen.size(), 3u) << Techniques::Key(t);
+    }
+}
+
+// Every seed of the bank is unique and needs its technique as its hardest step.
+TEST(RatedGenerator, TheSeedBankHoldsWhatItSays) {
+    for (const Techniques::Entry& e : Techniques::Table())
+        for (std::string_view text : TechniqueSeeds::Of(e.id)) {
+            ASSERT_EQ(text.size(), 81u) << text;
+            Squares::Grid g{};
+            for (std::size_t s = 0; s < 81; ++s)
+                if (text[s] != '.') g[s] = static_cast<std::uint8_t>(text[s] - '0');
+            EXPECT_EQ(Search::Count(g, 2), 1) << text;
+            EXPECT_EQ(PathOf(g).hardest, e.id) << e.key << " " << text;
+        }
+}
+
 TEST(RatedGenerator, ARatingRangeAndMinimalPuzzles) {
     struct Case {
         int low, high;
@@ -159,11 +193,10 @@ TEST(RatedGenerator, ARatingRangeAndMinimalPuzzles) {
 }
 
 TEST(RatedGenerator, StopEndsTheGenerationWithoutAPuzzle) {
+    // No step is rated 11.9: only Stop ends this one.
     for (long after : {0L, 5L, 200L}) {
         SeededDraws draws(3, after);
-        EXPECT_FALSE(
-            RatedGenerator::Generate(RatedGenerator::ForTechnique(Technique::Jellyfish), draws))
-            << after;
+        EXPECT_FALSE(RatedGenerator::Generate(RatedGenerator::ForRating(119, 119), draws)) << after;
     }
 }
 
