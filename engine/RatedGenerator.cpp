@@ -67,9 +67,9 @@ Target ForBand(Band band) {
                                   Family::Uniqueness, Family::Colouring, Family::Chains});
             break;
         case Band::Expert:
-            t.last = Technique::Aic;
-            t.allowed = UpTo(Technique::Aic);
-            t.needed = FamilySet({Family::Chains});
+            t.last = Technique::AlsXyWing;
+            t.allowed = UpTo(Technique::AlsXyWing);
+            t.needed = FamilySet({Family::Chains, Family::Als});
             break;
         case Band::Diabolical:
             t.last = Technique::ContradictionForcing;

@@ -246,7 +246,7 @@ private slots:
             std::vector<Family> hardest;  // empty: any
         };
         const Case cases[] = {{Band::Hard, {}},
-                              {Band::Expert, {Family::Chains}},
+                              {Band::Expert, {Family::Chains, Family::Als}},
                               {Band::Diabolical, {Family::Forcing}}};
         for (const Case& c : cases) {
             const auto puzzles = BookletCommand::Generate(main.get(), c.band, 2);

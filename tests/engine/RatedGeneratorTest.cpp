@@ -90,7 +90,7 @@ bool InBand(Band band, const Path& p, int givens) {
                              Family::Colouring, Family::Chains}) &&
                    !forcingOrGuess;
         case Band::Expert:
-            return AnyOf(p, {Family::Chains}) && !forcingOrGuess;
+            return AnyOf(p, {Family::Chains, Family::Als}) && !forcingOrGuess;
         case Band::Diabolical:
             return AnyOf(p, {Family::Forcing}) && !AnyOf(p, {Family::Guess});
     }
