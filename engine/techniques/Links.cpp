@@ -176,7 +176,15 @@ std::vector<Removal> SeenByBothEnds(const LinkGraph& g, int a, int b) {
         AddRemovals(out, g.s, (g.seen[a] & g.seen[b]).Minus(ends), da);
         return out;
     }
-    if (IsGroup(a) || IsGroup(b)) return out;
+    if (IsGroup(a) && IsGroup(b)) return out;
+    if (IsGroup(a) || IsGroup(b)) {
+        // A candidate and a group of another digit whose squares all see it: the square keeps
+        // its own digit or the group holds its digit, so the square loses the group's digit.
+        const int single = IsGroup(a) ? b : a, group = IsGroup(a) ? a : b;
+        const int c = single / 9, d = g.Digit(group);
+        if (g.seen[group].Has(c) && (g.s.Cand(c) & Bit(d))) out.push_back({c, d});
+        return out;
+    }
     const int ca = a / 9, cb = b / 9;
     if (ca == cb) {
         AddRemovals(out, ca, static_cast<Mask>(g.s.Cand(ca) & ~Bit(da) & ~Bit(db)));
@@ -192,7 +200,11 @@ std::vector<Removal> SeenByBothEnds(const LinkGraph& g, int a, int b) {
 bool SeesSomething(const LinkGraph& g, int a, int b) {
     const int da = g.Digit(a), db = g.Digit(b);
     if (da == db) return !(g.seen[a] & g.seen[b] & g.s.Where(da)).Empty();
-    if (IsGroup(a) || IsGroup(b)) return false;
+    if (IsGroup(a) && IsGroup(b)) return false;
+    if (IsGroup(a) || IsGroup(b)) {
+        const int single = IsGroup(a) ? b : a, group = IsGroup(a) ? a : b;
+        return g.seen[group].Has(single / 9) && (g.s.Cand(single / 9) & Bit(g.Digit(group)));
+    }
     const int ca = a / 9, cb = b / 9;
     if (ca == cb) return (g.s.Cand(ca) & ~Bit(da) & ~Bit(db)) != 0;
     return Sees(ca, cb) && ((g.s.Cand(ca) & Bit(db)) || (g.s.Cand(cb) & Bit(da)));
