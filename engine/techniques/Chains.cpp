@@ -251,10 +251,73 @@ void FourNodes(const Search& s, std::array<std::optional<Step>, 4>& found) {
         }
 }
 
+// The empty rectangle whose arm ends in `end` (the block's other places): far (off), near (on),
+// the near arm (off), the end arm (on); what sees far and the whole end arm loses the digit.
+std::optional<Step> CrossingChain(const Search& s, int d, int far, int near, const CellSet& arm,
+                                  const CellSet& end, int pairHouse, int block) {
+    CellSet pattern = arm | end;
+    pattern.Add(far);
+    pattern.Add(near);
+    std::vector<Removal> removals;
+    AddRemovals(removals, s, (PeerSet(far) & SeenByAll(end)).Minus(pattern), d);
+    if (removals.empty()) return std::nullopt;
+    Step step = Make(Technique::EmptyRectangle);
+    step.digits = Bit(d);
+    step.nodes = {
+        {d, {far}, false}, {d, {near}, true}, {d, arm.Cells(), false}, {d, end.Cells(), true}};
+    step.links = {{0, 1, LinkKind::Strong}, {1, 2, LinkKind::Weak}, {2, 3, LinkKind::Strong}};
+    step.cells = pattern.Cells();
+    step.houses = {pairHouse, block};
+    step.removals = std::move(removals);
+    SetLength(step, 4);
+    return step;
+}
+
+// Empty rectangles whose block holds the digit where its row and column cross. The block's
+// places off the near arm are then part of a segment only, no node of the graph, so the
+// four-node pass cannot reach them.
+std::optional<Step> CrossingRectangle(const Search& s) {
+    for (int d = 1; d <= 9; ++d) {
+        const CellSet where = s.Where(d);
+        for (int b = 18; b < 27; ++b) {
+            const CellSet places = HouseSet(b) & where;
+            if (places.Count() < 3) continue;
+            for (int centre : places.Cells()) {
+                const CellSet row = places & HouseSet(Squares::RowHouse(centre));
+                const CellSet col = places & HouseSet(Squares::ColHouse(centre));
+                if ((row | col) != places || row.Count() < 2 || col.Count() < 2) continue;
+                // The near end of the pair sees one arm, crossing square included; the pair
+                // runs across that arm's line.
+                for (const bool alongRow : {true, false}) {
+                    const CellSet& arm = alongRow ? row : col;
+                    const CellSet end = (alongRow ? col : row).Minus(arm);
+                    const int line =
+                        alongRow ? Squares::RowHouse(centre) : Squares::ColHouse(centre);
+                    for (int near : (HouseSet(line) & where).Minus(HouseSet(b)).Cells()) {
+                        const int across =
+                            alongRow ? Squares::ColHouse(near) : Squares::RowHouse(near);
+                        const CellSet pair = HouseSet(across) & where;
+                        if (pair.Count() != 2) continue;
+                        CellSet other = pair;
+                        other.Remove(near);
+                        const int far = other.Cells().front();
+                        if (auto step = CrossingChain(s, d, far, near, arm, end, across, b))
+                            return step;
+                    }
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Step> FourNodesOf(const Search& s, Technique t) {
     Shared& shared = s.Cache();
     if (!shared.fourNodesDone) {
         FourNodes(s, shared.fourNodes);
+        const auto at = std::find(Shapes.begin(), Shapes.end(), Technique::EmptyRectangle);
+        std::optional<Step>& er = shared.fourNodes[at - Shapes.begin()];
+        if (!er) er = CrossingRectangle(s);
         shared.fourNodesDone = true;
     }
     return shared.fourNodes[std::find(Shapes.begin(), Shapes.end(), t) - Shapes.begin()];

@@ -635,6 +635,50 @@ TEST(Techniques, HiddenSingleInEachKindOfHouse) {
     }
 }
 
+// The block's places of 4 lie on one row and one column and fill the square where they cross; a
+// conjugate pair across the arm's line, outside the block, gives the far square's line-mate.
+TEST(Techniques, EmptyRectangleWhoseCrossingSquareHoldsTheDigit) {
+    const Mask no4 = AllDigits & ~Bit(4);
+    struct Case {
+        Board board;
+        std::optional<std::vector<Node>> nodes;  // none: no empty rectangle
+        std::vector<int> houses;
+        std::vector<Removal> removals;
+        const char* description;
+    };
+    const Case cases[] = {
+        // Block 2 holds 4 in L1C4, L1C5, L1C6, L2C5, L3C5; column 3 only in L1C3 and L9C3.
+        {MarksBoard({{{12, 14, 21, 23, 11, 20, 29, 38, 47, 56, 65}, no4}}),
+         std::vector<Node>{
+             {4, {74}, false}, {4, {2}, true}, {4, {3, 4, 5}, false}, {4, {13, 22}, true}},
+         {11, 19},
+         {{76, 4}},
+         "Rectangle vide sur le 4 : L9C3 ou L1C3 dans la colonne 3, L1C456 ou L23C5 dans le bloc "
+         "2 ; L1C3 et L1C456 se voient, donc L9C3 ou L23C5 porte le 4 : on retire 4 de L9C5"},
+        // The same turned about the diagonal: the pair lies in row 3, the arm it sees in column 1.
+        {MarksBoard({{{28, 46, 29, 47, 19, 20, 21, 22, 23, 24, 25}, no4}}),
+         std::vector<Node>{
+             {4, {26}, false}, {4, {18}, true}, {4, {27, 36, 45}, false}, {4, {37, 38}, true}},
+         {2, 21},
+         {{44, 4}},
+         "Rectangle vide sur le 4 : L3C9 ou L3C1 dans la ligne 3, L456C1 ou L5C23 dans le bloc "
+         "4 ; L3C1 et L456C1 se voient, donc L3C9 ou L5C23 porte le 4 : on retire 4 de L5C9"},
+        // L2C6 keeps its 4: the block's places are no longer on one row and one column.
+        {MarksBoard({{{12, 21, 23, 11, 20, 29, 38, 47, 56, 65}, no4}}), std::nullopt, {}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        const auto s = Find(Technique::EmptyRectangle, c.board);
+        ASSERT_EQ(s.has_value(), c.nodes.has_value());
+        if (!s) continue;
+        EXPECT_EQ(s->nodes, *c.nodes);
+        EXPECT_EQ(s->houses, c.houses);
+        EXPECT_EQ(s->removals, c.removals);
+        EXPECT_EQ(s->length, 4);
+        ExpectLinksHold(c.board, *s);
+        EXPECT_EQ(Describe(*s), Fr(c.description));
+    }
+}
+
 TEST(Techniques, HiddenQuadOnTheMarks) {
     // In row 1, 1 to 4 fit only the first four squares; the other five hold 5 to 9 alone.
     const Board b = MarksBoard({{{4, 5, 6, 7, 8}, MaskOf("56789")}});
