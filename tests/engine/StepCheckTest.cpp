@@ -162,8 +162,7 @@ TEST(StepCheck, SolverPathsPassOverASample) {
         EXPECT_GT(used[static_cast<int>(t)], 0) << Techniques::Key(t);
 }
 
-// No step of the sample up to the AICs had a simpler technique of the table before it: the
-// steps after them wait on the AICs below.
+// No step of the sample up to the AICs had a simpler technique of the table before it.
 TEST(StepCheck, NoSimplerTechniqueWasAvailableUpToChainsOverTheSample) {
     for (const auto& [puzzle, c] : SampleChecks())
         for (const Fault& f : c.faults)
@@ -174,8 +173,8 @@ TEST(StepCheck, NoSimplerTechniqueWasAvailableUpToChainsOverTheSample) {
             }
 }
 
-// The same for every step. Fails while the solver's chains miss the AICs below.
-TEST(StepCheck, DISABLED_NoSimplerTechniqueWasAvailableOverTheSample) {
+// The same for every step.
+TEST(StepCheck, NoSimplerTechniqueWasAvailableOverTheSample) {
     for (const auto& [puzzle, c] : SampleChecks())
         for (const Fault& f : c.faults)
             EXPECT_FALSE(IsSimplerFault(f.what)) << puzzle.first << " step " << f.step << " "
@@ -183,10 +182,9 @@ TEST(StepCheck, DISABLED_NoSimplerTechniqueWasAvailableOverTheSample) {
 }
 
 // An AIC from a candidate assumed false to a group of another digit whose squares all see the
-// first square: that square loses the group's digit. The solver's AICs with ends of two digits
-// never end on a group, so it takes an ALS or a forcing chain instead. Disabled until it finds
-// them.
-TEST(StepCheck, DISABLED_AicFromACandidateToAGroupOfAnotherDigit) {
+// first square: that square loses the group's digit. A solver that misses it takes an ALS or a
+// forcing chain instead.
+TEST(StepCheck, AicFromACandidateToAGroupOfAnotherDigit) {
     const char* puzzles[] = {
         // top1465 line 7, step 8 (a unit forcing): 10 nodes from 4 in r6c1 to 3 in r5c2,r5c3.
         ".4..1.2.......9.7..1..........43.6..8......5....2.....7.5..8......6..3..9........",
@@ -202,9 +200,9 @@ TEST(StepCheck, DISABLED_AicFromACandidateToAGroupOfAnotherDigit) {
 }
 
 // An empty rectangle whose block holds the digit in the square where its row and column cross
-// is still one (either arm of the cross may hold it); the solver passes over these and takes a
-// harder step. Disabled until it finds them.
-TEST(StepCheck, DISABLED_EmptyRectangleWhoseCrossingSquareHoldsTheDigit) {
+// is still one (either arm of the cross may hold it); a solver that passes over it takes a
+// harder step.
+TEST(StepCheck, EmptyRectangleWhoseCrossingSquareHoldsTheDigit) {
     const char* puzzles[] = {
         // top1465 line 36, step 22 (an AIC): 4 in block 2 on row 1 and column 5 strikes r9c5.
         ".......71.2.8........5.3...7.9.6.......2..8..1.........3...25..6...1..4..........",
