@@ -105,6 +105,19 @@ done < <(for list in */CMakeLists.txt; do
              }' "$list"
          done)
 
+# The main window is named by its own file and the program's start only: the commands and aids
+# beside it reach it through app/PlayFrame.h.
+while IFS= read -r file; do
+  case "$file" in
+    app/main.cpp | app/wMain.cpp | app/wMain.h) ;;
+    *)
+      echo "layers: $file includes app/wMain.h; the frame is reached through app/PlayFrame.h"
+      failures=$((failures + 1))
+      ;;
+  esac
+done < <(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"app/wMain\.h"' \
+           --include='*.h' --include='*.cpp' app 2>/dev/null | sort || true)
+
 if (( failures > 0 )); then
   echo "layers: $failures problem(s); see ARCHITECTURE.md"
   exit 1

@@ -53,6 +53,11 @@ plant_same_names_two_folders() {
   put "$1" document/Shared.h '#pragma once' '#include "engine/Shared.h"'
   put "$1" document/Board.h '#pragma once' '#include "document/Shared.h"'
 }
+plant_frame_named_by_an_aid() {
+  put "$1" app/wMain.h '#pragma once'
+  put "$1" app/main.cpp '#include "app/wMain.h"'
+  put "$1" app/HintCommand.cpp '#include "app/wMain.h"'
+}
 plant_upward_include() {
   put "$1" engine/Up.h '#pragma once' '#include "document/Doc.h"'
 }
@@ -66,6 +71,7 @@ cases=(
   "neighbour_names|fail|tests/engine/Helpers.h"
   "same_names_two_folders|pass|no loop"
   "upward_include|fail|engine/Up.h:2: engine includes document/Doc.h"
+  "frame_named_by_an_aid|fail|app/HintCommand.cpp includes app/wMain.h"
 )
 
 for row in "${cases[@]}"; do
