@@ -15,51 +15,9 @@ Clock::time_point Now() {
 
 namespace {
 
-// Bit-sliced counts of open marks for every square at once: count bit i of square s is bit s of
-// slice[i] (row arrangement). Filled squares count 0, as CandidateCount says.
-struct Counts {
-    Bits128 slice[4];
-};
-
-Counts CountOpenMarks() {
-    const BoardState& board = WorkBoard();
-    Counts c;
-    for (int w = 0; w < 2; ++w) {
-        std::uint64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-        for (int d = 1; d <= 9; ++d) {
-            const std::uint64_t x = board.byRows[w][d];
-            const std::uint64_t k0 = c0 & x;
-            c0 ^= x;
-            const std::uint64_t k1 = c1 & k0;
-            c1 ^= k0;
-            const std::uint64_t k2 = c2 & k1;
-            c2 ^= k1;
-            c3 |= k2;
-        }
-        const std::uint64_t empty = board.emptyByRows.w[w];
-        c.slice[0].w[w] = c0 & empty;
-        c.slice[1].w[w] = c1 & empty;
-        c.slice[2].w[w] = c2 & empty;
-        c.slice[3].w[w] = c3 & empty;
-    }
-    return c;
-}
-
-// The squares whose count is n.
-Bits128 WithCount(const Counts& c, int n) {
-    Bits128 out;
-    for (int w = 0; w < 2; ++w) {
-        std::uint64_t m = L.allInRows.w[w];
-        for (int i = 0; i < 4; ++i)
-            m &= ((n >> i) & 1) ? c.slice[i].w[w] : ~c.slice[i].w[w];
-        out.w[w] = m;
-    }
-    return out;
-}
-
 // The squares PickGuessCell draws from: those with the fewest open marks (at least one).
 Bits128 GuessSquares() {
-    const Counts c = CountOpenMarks();
+    const MarkCounts c = CountOpenMarks(WorkBoard());
     for (int n = 1; n <= 9; ++n) {
         const Bits128 m = WithCount(c, n);
         if (m.w[0] | m.w[1]) return m;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The sweeps the fill and its shadow board share: bit tricks on the 10-bit fields of a board's
-// words, and the placement of what a sweep found. Nothing outside engine/ includes this header.
+// The sweeps the fill, its shadow board and the search share: bit tricks on the 10-bit fields of
+// a board's words, counts of open marks, and the placement of what a sweep found. Nothing
+// outside engine/ includes this header.
 
 #include <array>
 #include <bit>
@@ -143,6 +144,47 @@ inline int NonEmptyFields(std::uint64_t x, int w) {
     const std::uint64_t flags = ((((x | top) - FieldOnes[w]) & top) >> 9);
     // The flags sit ten bits apart: one multiplication adds them up in the top four bits.
     return static_cast<int>((flags * 0x1004010040100400ULL) >> 60);
+}
+
+// Every empty square's number of open marks, bit-sliced over the nine digit words: slice i holds
+// bit i of each square's count (8 and 9 both set the last slice).
+struct MarkCounts {
+    Bits128 slice[4];
+};
+
+inline MarkCounts CountOpenMarks(const BoardState& board) {
+    MarkCounts c;
+    for (int w = 0; w < 2; ++w) {
+        std::uint64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+        ForEachDigit([&](int d) {
+            const std::uint64_t x = board.byRows[w][d];
+            const std::uint64_t k0 = c0 & x;
+            c0 ^= x;
+            const std::uint64_t k1 = c1 & k0;
+            c1 ^= k0;
+            const std::uint64_t k2 = c2 & k1;
+            c2 ^= k1;
+            c3 |= k2;
+        });
+        const std::uint64_t empty = board.emptyByRows.w[w];
+        c.slice[0].w[w] = c0 & empty;
+        c.slice[1].w[w] = c1 & empty;
+        c.slice[2].w[w] = c2 & empty;
+        c.slice[3].w[w] = c3 & empty;
+    }
+    return c;
+}
+
+// The squares whose count is n, from 1: only empty squares have a slice bit set.
+inline Bits128 WithCount(const MarkCounts& c, int n) {
+    Bits128 out;
+    for (int w = 0; w < 2; ++w) {
+        std::uint64_t m = ~std::uint64_t{0};
+        for (int i = 0; i < 4; ++i)
+            m &= ((n >> i) & 1) ? c.slice[i].w[w] : ~c.slice[i].w[w];
+        out.w[w] = m;
+    }
+    return out;
 }
 
 // True when some digit has no square left in a row, a column or a block that does not hold it.

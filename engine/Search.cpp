@@ -74,33 +74,9 @@ bool Load(const Grid& givens, BoardState& board) {
 // The empty squares with the fewest open marks, from bit-sliced counts of the nine digit words.
 // A closed board has no dead square and no naked single, so the fewest is two or more.
 Bits128 FewestMarks(const BoardState& board) {
-    std::uint64_t slice[2][4];
-    for (int w = 0; w < 2; ++w) {
-        std::uint64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-        ForEachDigit([&](int d) {
-            const std::uint64_t x = board.byRows[w][d];
-            const std::uint64_t k0 = c0 & x;
-            c0 ^= x;
-            const std::uint64_t k1 = c1 & k0;
-            c1 ^= k0;
-            const std::uint64_t k2 = c2 & k1;
-            c2 ^= k1;
-            c3 |= k2;
-        });
-        const std::uint64_t empty = board.emptyByRows.w[w];
-        slice[w][0] = c0 & empty;
-        slice[w][1] = c1 & empty;
-        slice[w][2] = c2 & empty;
-        slice[w][3] = c3 & empty;
-    }
+    const MarkCounts c = CountOpenMarks(board);
     for (int n = 2; n <= 9; ++n) {
-        Bits128 m;
-        for (int w = 0; w < 2; ++w) {
-            std::uint64_t x = board.emptyByRows.w[w];
-            for (int i = 0; i < 4; ++i)
-                x &= ((n >> i) & 1) ? slice[w][i] : ~slice[w][i];
-            m.w[w] = x;
-        }
+        const Bits128 m = WithCount(c, n);
         if (m.w[0] | m.w[1]) return m;
     }
     return {};
